@@ -1,0 +1,192 @@
+// halvek-abo: the orders-to-ABO road without a window, for users who automate it.
+
+#include "error.h"
+#include "export.h"
+#include "files.h"
+#include "options.h"
+#include "order_table.h"
+#include "settings.h"
+#include "tab_text.h"
+#include "version.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+using namespace halvek;
+using namespace halvek::cli;
+
+enum NavratovyKod {
+    Hotovo = 0,
+    NeprosloKontrolou = 1,
+    ChybnePouziti = 2,
+    ChybaVstupuVystupu = 3,
+};
+
+std::string SlozkaProgramu() {
+    char cesta[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", cesta, sizeof cesta - 1);
+    if (n <= 0) {
+        return {};
+    }
+    const std::string plna(cesta, static_cast<std::size_t>(n));
+    const auto lomitko = plna.rfind('/');
+    return lomitko == std::string::npos ? std::string() : plna.substr(0, lomitko + 1);
+}
+
+std::string Escapuj(const std::string& pole) {
+    std::string vysledek;
+    vysledek.reserve(pole.size());
+    for (char c : pole) {
+        switch (c) {
+        case '\\': vysledek += "\\\\"; break;
+        case '\t': vysledek += "\\t"; break;
+        case '\r': vysledek += "\\r"; break;
+        case '\n': vysledek += "\\n"; break;
+        default: vysledek += c;
+        }
+    }
+    return vysledek;
+}
+
+void VypisTabulku(const TabulkaPrikazu& tabulka) {
+    std::string text;
+    for (const RadekPrikazu& r : tabulka.Radky()) {
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            if (i > 0) {
+                text += '\t';
+            }
+            text += Escapuj(r[i]);
+        }
+        text += '\n';
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+// Reads the input into the table; a notice for the user (an empty file) goes to stderr.
+void NactiVstup(const Volby& v, TabulkaPrikazu& tabulka) {
+    std::optional<std::string> hlaseni;
+    if (v.vstup == "-") {
+        std::string bajty{std::istreambuf_iterator<char>(std::cin), {}};
+        if (std::cin.bad()) {
+            throw Chyba("Nelze číst standardní vstup.");
+        }
+        hlaseni = NactiCSVZTextu(tabulka, bajty);
+    } else {
+        switch (v.format.value_or(FormatPodlePripony(v.vstup))) {
+        case FormatVstupu::Csv:
+            hlaseni = NactiCSV(tabulka, v.vstup);
+            break;
+        case FormatVstupu::Xml:
+        case FormatVstupu::Json:
+            break; // refused before reading
+        }
+    }
+    if (hlaseni) {
+        std::cerr << *hlaseni << '\n';
+    }
+}
+
+int Spust(const Volby& v) {
+    const FormatVstupu format =
+        v.vstup == "-" ? FormatVstupu::Csv : v.format.value_or(FormatPodlePripony(v.vstup));
+    if (format != FormatVstupu::Csv) {
+        std::cerr << "halvek-abo: formát " << (format == FormatVstupu::Xml ? "XML" : "JSON")
+                  << " zatím není k dispozici.\n";
+        return ChybnePouziti;
+    }
+
+    TabulkaPrikazu tabulka;
+    try {
+        NactiVstup(v, tabulka);
+    } catch (const Chyba& e) {
+        if (v.tabulka) {
+            VypisTabulku(tabulka); // what was read before the error
+        }
+        std::cerr << e.what() << '\n';
+        return ChybaVstupuVystupu;
+    }
+    if (v.tabulka) {
+        VypisTabulku(tabulka);
+        return Hotovo;
+    }
+
+    std::string cestaNastaveni;
+    Nastaveni nastaveni;
+    try {
+        if (v.nastaveni) {
+            cestaNastaveni = *v.nastaveni;
+        } else {
+            const std::string slozka = SlozkaProgramu();
+            PrevezmiStarySoubor(slozka);
+            cestaNastaveni = slozka + NazevSouboruNastaveni;
+        }
+        nastaveni = NactiNastaveni(cestaNastaveni);
+    } catch (const Chyba& e) {
+        std::cerr << e.what() << '\n';
+        return ChybaVstupuVystupu;
+    }
+
+    if (const auto chyba = ZkontrolujExport(tabulka, nastaveni)) {
+        std::cerr << chyba->zprava << '\n';
+        if (chyba->druh == ChybaExportu::Druh::Nastaveni) {
+            std::cerr << "Soubor nastavení: „" << cestaNastaveni << "“.\n";
+        }
+        return NeprosloKontrolou;
+    }
+    if (v.kontrola) {
+        std::cout << "Kontrola v pořádku: " << tabulka.PocetRadku() << " příkazů.\n";
+        return Hotovo;
+    }
+
+    const Datum datum = v.datum.value_or(Dnes());
+    const auto radky = VytvorRadkyABO(tabulka, nastaveni, datum);
+    const std::string cesta = v.vystup.value_or(DatumIso(datum) + ".abo");
+    try {
+        if (cesta == "-") {
+            const std::string bajty = BajtySouboruABO(radky);
+            if (std::fwrite(bajty.data(), 1, bajty.size(), stdout) != bajty.size() ||
+                std::fflush(stdout) != 0) {
+                throw Chyba("Nelze zapsat na standardní výstup: " + PopisSystemoveChyby(errno));
+            }
+        } else {
+            UlozSouborABO(cesta, radky);
+        }
+    } catch (const Chyba& e) {
+        std::cerr << e.what() << '\n';
+        return ChybaVstupuVystupu;
+    }
+    return Hotovo;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> argumenty(argv + 1, argv + argc);
+    Volby volby;
+    try {
+        volby = CtiVolby(argumenty);
+    } catch (const ChybaPouziti& e) {
+        std::cerr << "halvek-abo: " << e.zprava << "\nNápovědu vypíše „halvek-abo --help“.\n";
+        return ChybnePouziti;
+    }
+    if (volby.napoveda) {
+        std::cout << Napoveda;
+        return Hotovo;
+    }
+    if (volby.verze) {
+        std::cout << "halvek-abo " << VerzeProgramu << '\n';
+        return Hotovo;
+    }
+    try {
+        return Spust(volby);
+    } catch (const std::exception& e) {
+        std::cerr << "halvek-abo: " << e.what() << '\n';
+        return ChybaVstupuVystupu;
+    }
+}

@@ -1,0 +1,153 @@
+#include "options.h"
+
+namespace halvek::cli {
+
+const char* const Napoveda =
+    R"(Použití: halvek-abo [volby] VSTUP
+Převede dávku příkazů k úhradě na soubor ABO pro internetové bankovnictví.
+
+  VSTUP                 soubor s příkazy; „-“ čte text oddělený tabulátory ze standardního vstupu
+  -f, --format FORMÁT   xml, json nebo csv (text oddělený tabulátory); bez volby podle přípony:
+                        .xml, .json, jinak text oddělený tabulátory
+  -d, --date RRRR-MM-DD datum splatnosti dávky; bez volby dnešní
+  -s, --settings SOUBOR soubor nastavení; bez volby „Halvek.ini“ vedle programu (převezme
+                        „Trensa.ini“ stejně jako program)
+  -o, --output SOUBOR   soubor ABO; bez volby RRRR-MM-DD.abo (datum splatnosti) v aktuální složce;
+                        „-“ píše na standardní výstup
+      --table           vypíše načtenou tabulku příkazů a skončí: příkaz na řádek, sedm polí
+                        oddělených tabulátorem, v UTF-8; zpětné lomítko, tabulátor, CR a LF uvnitř
+                        pole jako \\ \t \r \n; nic nekontroluje ani nezapisuje
+      --check           jen provede kontroly před exportem; nic nezapisuje
+  -h, --help            tato nápověda
+      --version         verze programu
+
+Návratový kód: 0 hotovo; 1 příkaz nebo nastavení neprošly kontrolou; 2 chybné použití;
+3 vstup nelze přečíst nebo zpracovat, nebo výstup nelze zapsat.
+)";
+
+namespace {
+
+FormatVstupu CtiFormat(const std::string& text) {
+    if (text == "xml") {
+        return FormatVstupu::Xml;
+    }
+    if (text == "json") {
+        return FormatVstupu::Json;
+    }
+    if (text == "csv") {
+        return FormatVstupu::Csv;
+    }
+    throw ChybaPouziti{"Neznámý formát „" + text + "“: zadejte xml, json nebo csv."};
+}
+
+bool KonciNa(const std::string& s, const std::string& konec) {
+    if (s.size() < konec.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < konec.size(); ++i) {
+        char c = s[s.size() - konec.size() + i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != konec[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+FormatVstupu FormatPodlePripony(const std::string& cesta) {
+    if (KonciNa(cesta, ".xml")) {
+        return FormatVstupu::Xml;
+    }
+    if (KonciNa(cesta, ".json")) {
+        return FormatVstupu::Json;
+    }
+    return FormatVstupu::Csv;
+}
+
+Volby CtiVolby(const std::vector<std::string>& argumenty) {
+    Volby v;
+    bool maVstup = false;
+    bool jenOperandy = false;
+    for (std::size_t i = 0; i < argumenty.size(); ++i) {
+        std::string a = argumenty[i];
+        std::optional<std::string> pripojena;
+        if (!jenOperandy && a.rfind("--", 0) == 0 && a.size() > 2) {
+            if (const auto rovnitko = a.find('='); rovnitko != std::string::npos) {
+                pripojena = a.substr(rovnitko + 1);
+                a = a.substr(0, rovnitko);
+            }
+        } else if (!jenOperandy && a.size() > 2 && a[0] == '-' && a[1] != '-') {
+            pripojena = a.substr(2); // -fxml
+            a = a.substr(0, 2);
+        }
+        auto hodnota = [&]() -> std::string {
+            if (pripojena) {
+                return *pripojena;
+            }
+            if (i + 1 >= argumenty.size()) {
+                throw ChybaPouziti{"Volba „" + a + "“ potřebuje hodnotu."};
+            }
+            return argumenty[++i];
+        };
+        auto bezHodnoty = [&] {
+            if (pripojena) {
+                throw ChybaPouziti{"Volba „" + a + "“ nemá hodnotu."};
+            }
+        };
+        if (jenOperandy || a == "-" || a.empty() || a[0] != '-') {
+            if (maVstup) {
+                throw ChybaPouziti{"Zadejte jen jeden vstupní soubor."};
+            }
+            v.vstup = argumenty[i];
+            maVstup = true;
+        } else if (a == "--") {
+            bezHodnoty();
+            jenOperandy = true;
+        } else if (a == "-f" || a == "--format") {
+            v.format = CtiFormat(hodnota());
+        } else if (a == "-d" || a == "--date") {
+            const std::string text = hodnota();
+            v.datum = CtiDatumIso(text);
+            if (!v.datum) {
+                throw ChybaPouziti{"Neplatné datum „" + text + "“: zadejte je jako RRRR-MM-DD."};
+            }
+        } else if (a == "-s" || a == "--settings") {
+            v.nastaveni = hodnota();
+        } else if (a == "-o" || a == "--output") {
+            v.vystup = hodnota();
+        } else if (a == "--table") {
+            bezHodnoty();
+            v.tabulka = true;
+        } else if (a == "--check") {
+            bezHodnoty();
+            v.kontrola = true;
+        } else if (a == "-h" || a == "--help") {
+            bezHodnoty();
+            v.napoveda = true;
+        } else if (a == "--version") {
+            bezHodnoty();
+            v.verze = true;
+        } else {
+            throw ChybaPouziti{"Neznámá volba „" + argumenty[i] + "“."};
+        }
+    }
+    if (v.napoveda || v.verze) {
+        return v;
+    }
+    if (!maVstup) {
+        throw ChybaPouziti{"Chybí vstupní soubor."};
+    }
+    if (v.tabulka && v.kontrola) {
+        throw ChybaPouziti{"Volby --table a --check nelze použít současně."};
+    }
+    if (v.vstup == "-" && v.format && *v.format != FormatVstupu::Csv) {
+        throw ChybaPouziti{"Ze standardního vstupu lze číst jen text oddělený tabulátory."};
+    }
+    return v;
+}
+
+} // namespace halvek::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "date.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace halvek::cli {
+
+enum class FormatVstupu { Xml, Json, Csv };
+
+struct Volby {
+    std::string vstup;
+    std::optional<FormatVstupu> format; // by the file's extension when not given
+    std::optional<Datum> datum;         // today when not given
+    std::optional<std::string> nastaveni;
+    std::optional<std::string> vystup;
+    bool tabulka = false;
+    bool kontrola = false;
+    bool napoveda = false;
+    bool verze = false;
+};
+
+// Throws ChybaPouziti with a Czech text on wrong usage.
+Volby CtiVolby(const std::vector<std::string>& argumenty);
+
+FormatVstupu FormatPodlePripony(const std::string& cesta);
+
+struct ChybaPouziti {
+    std::string zprava;
+};
+
+extern const char* const Napoveda;
+
+} // namespace halvek::cli

@@ -1,0 +1,167 @@
+#include "abo_format.h"
+
+#include "amount.h"
+#include "number_format.h"
+#include "utf8.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace halvek {
+
+namespace {
+
+constexpr std::size_t DelkaZpravy = 35;
+
+bool JenCislice(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool ZakazanyVeZprave(char32_t c) {
+    switch (c) {
+    case 0x02D8: case 0x02D9: case 0x00B0: case 0x0060: case 0x00A8: case 0x007B:
+    case 0x007C: case 0x0027: case 0x003C: case 0x02DD: case 0x0040: case 0x003E:
+    case 0x0023: case 0x003B: case 0x00B4: case 0x0021: case 0x0025: case 0x00A7:
+    case 0x003A: case 0x0026: case 0x002A: case 0x003D: case 0x002B: case 0x0022:
+    case 0x02C7: case 0x003F: case 0x0028: case 0x0029: case 0x005B: case 0x005D:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string ZpravaPolozky(const TINI& ini, const TPolozka& p) {
+    if (!ini.ZpravaProPrijemce && !ini.ZpravaProOdesilatele) {
+        return {};
+    }
+    const std::string m = PrvnichZnaku(FiltrujZpravu(p.Zprava), DelkaZpravy);
+    if (ini.ZpravaProPrijemce && ini.ZpravaProOdesilatele) {
+        return m + "|" + m;
+    }
+    return ini.ZpravaProPrijemce ? m : "|" + m;
+}
+
+std::string RadekPolozky(const TINI& ini, const TPolozka& p) {
+    return FormatujUcet(p.CisloUctu) + " " + DoplnNulamiVlevo(CastkaNaHalere(p.Castka), 12) + " " +
+           DoplnNulamiVlevo(p.VariabilniSymbol, 10) + " 00" + DoplnNulamiVlevo(p.SmerovyKod, 4) +
+           DoplnNulamiVlevo(p.KonstantniSymbol, 4) + " " +
+           DoplnNulamiVlevo(p.SpecifickySymbol, 10) + " " + ZpravaPolozky(ini, p);
+}
+
+std::string CelkemVHalerich(double celkem) {
+    return DoplnNulamiVlevo(ObecnyFormat(celkem * 100), 14);
+}
+
+void Hlavicky(const Datum& datum, const TINI& ini, std::vector<std::string>& radky) {
+    radky.clear();
+    radky.push_back("UHL1" + DatumABO(datum) + DoplnMezeramiVpravo(ini.NazevKlienta, 20) +
+                    DoplnNulamiVlevo(ini.CisloKlienta, 10) + "001001" + OpakujZnak('0', 12));
+    radky.push_back("1 " + std::to_string(1501 + static_cast<long long>(ini.DruhDat)) +
+                    " 001001 0800");
+}
+
+void Konce(std::vector<std::string>& radky) {
+    radky.emplace_back("3 +");
+    radky.emplace_back("5 +");
+}
+
+} // namespace
+
+std::string OpakujZnak(char znak, int pocet) {
+    return pocet > 0 ? std::string(static_cast<std::size_t>(pocet), znak) : std::string();
+}
+
+std::string DoplnMezeramiVpravo(std::string_view s, int sirka) {
+    const auto n = static_cast<std::size_t>(std::max(sirka, 0));
+    const std::size_t delka = PocetZnaku(s);
+    if (delka > n) {
+        return PrvnichZnaku(s, n);
+    }
+    return std::string(s) + std::string(n - delka, ' ');
+}
+
+std::string DoplnNulamiVlevo(std::string_view s, int sirka) {
+    const auto n = static_cast<std::size_t>(std::max(sirka, 0));
+    const std::size_t delka = PocetZnaku(s);
+    if (delka > n) {
+        return PrvnichZnaku(s, n);
+    }
+    return std::string(n - delka, '0') + std::string(s);
+}
+
+std::string CastkaNaHalere(std::string_view castka) {
+    std::string vysledek(castka);
+    const auto oddelovac = vysledek.find(AktualniFormatCisla().desetinnyOddelovac);
+    if (oddelovac != std::string::npos) {
+        vysledek.erase(oddelovac, 1);
+    }
+    return vysledek;
+}
+
+std::string FormatujUcet(std::string_view ucet) {
+    ucet = ucet.substr(0, ucet.find('/'));
+    const auto pomlcka = ucet.find('-');
+    if (pomlcka != std::string_view::npos) {
+        return DoplnNulamiVlevo(ucet.substr(0, pomlcka), 6) + "-" +
+               DoplnNulamiVlevo(ucet.substr(pomlcka + 1), 10);
+    }
+    if (ucet.size() > 10 && ucet.size() <= 16 && JenCislice(ucet)) {
+        const std::size_t deleni = ucet.size() - 10;
+        return DoplnNulamiVlevo(ucet.substr(0, deleni), 6) + "-" + std::string(ucet.substr(deleni));
+    }
+    std::string vysledek = DoplnNulamiVlevo(ucet, 17);
+    // The seventh character is a byte here only when the six before it are one byte each.
+    const std::string sest = PrvnichZnaku(vysledek, 6);
+    char32_t sedmy;
+    const std::size_t delkaSedmeho = CtiZnak(vysledek, sest.size(), sedmy);
+    vysledek.replace(sest.size(), delkaSedmeho, "-");
+    return vysledek;
+}
+
+std::string FiltrujZpravu(std::string_view zprava) {
+    std::string vysledek;
+    vysledek.reserve(zprava.size());
+    for (std::size_t pos = 0; pos < zprava.size();) {
+        char32_t c;
+        const std::size_t n = CtiZnak(zprava, pos, c);
+        if (ZakazanyVeZprave(c)) {
+            vysledek += ' ';
+        } else {
+            vysledek.append(zprava.substr(pos, n));
+        }
+        pos += n;
+    }
+    return vysledek;
+}
+
+std::string DatumABO(const Datum& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", d.den % 100, d.mesic % 100, d.rok % 100);
+    return buf;
+}
+
+void VytvorABOVicePolozek(const Datum& datum, const TINI& ini,
+                          const std::vector<TPolozka>& polozky, double celkem,
+                          std::vector<std::string>& radky) {
+    Hlavicky(datum, ini, radky);
+    radky.push_back("2 " + FormatujUcet(ini.CisloUctu) + " " + CelkemVHalerich(celkem) + " " +
+                    DatumABO(datum));
+    radky.reserve(radky.size() + polozky.size() + 2);
+    for (const TPolozka& p : polozky) {
+        radky.push_back(RadekPolozky(ini, p));
+    }
+    Konce(radky);
+}
+
+void VytvorABOJednaPolozka(const Datum& datum, const TINI& ini,
+                           const std::vector<TPolozka>& polozky, double celkem,
+                           std::vector<std::string>& radky) {
+    Hlavicky(datum, ini, radky);
+    radky.push_back("2  " + CelkemVHalerich(celkem) + " " + DatumABO(datum));
+    if (!polozky.empty()) {
+        radky.push_back(FormatujUcet(ini.CisloUctu) + " " + RadekPolozky(ini, polozky.front()));
+    }
+    Konce(radky);
+}
+
+} // namespace halvek

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "date.h"
+#include "settings.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halvek {
+
+// The writer reads the settings record as the settings hold it.
+using TINI = Nastaveni;
+
+// One order as handed to the writer: the seven texts of a table row.
+struct TPolozka {
+    std::string CisloUctu;
+    std::string SmerovyKod;
+    std::string Castka;
+    std::string VariabilniSymbol;
+    std::string KonstantniSymbol;
+    std::string SpecifickySymbol;
+    std::string Zprava;
+};
+
+// Widths and cuts count characters, not bytes: the file holds one byte a character.
+std::string OpakujZnak(char znak, int pocet);
+std::string DoplnMezeramiVpravo(std::string_view s, int sirka);
+std::string DoplnNulamiVlevo(std::string_view s, int sirka);
+
+// The amount text without its first decimal separator: hellers for Amount text.
+std::string CastkaNaHalere(std::string_view castka);
+
+// Account as prefix (6), "-", number (10). A bank code after "/" is left out; an account of
+// 11 to 16 digits without "-" is split into prefix and the last 10 digits.
+std::string FormatujUcet(std::string_view ucet);
+
+// Characters the bank does not take in a message become spaces; the length stays.
+std::string FiltrujZpravu(std::string_view zprava);
+
+// The date as "ddmmyy".
+std::string DatumABO(const Datum& datum);
+
+// Lines without line ends; `radky` is cleared first. `celkem` is the sum in crowns.
+void VytvorABOVicePolozek(const Datum& datum, const TINI& ini,
+                          const std::vector<TPolozka>& polozky, double celkem,
+                          std::vector<std::string>& radky);
+void VytvorABOJednaPolozka(const Datum& datum, const TINI& ini,
+                           const std::vector<TPolozka>& polozky, double celkem,
+                           std::vector<std::string>& radky);
+
+} // namespace halvek

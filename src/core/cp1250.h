@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace halvek {
+
+// UTF-8 to code page 1250; a character the code page cannot hold becomes "?".
+std::string ZakodujCp1250(std::string_view utf8);
+
+// Code page 1250 to UTF-8; its five unassigned bytes become U+FFFD.
+std::string DekodujCp1250(std::string_view bajty);
+
+} // namespace halvek

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace halvek {
+
+struct Datum {
+    int rok = 2000;
+    int mesic = 1;
+    int den = 1;
+};
+
+bool JePlatneDatum(const Datum& d);
+
+// "YYYY-MM-DD" exactly; nullopt for anything else or a day that does not exist.
+std::optional<Datum> CtiDatumIso(std::string_view text);
+std::string DatumIso(const Datum& d);
+
+// Today in local time.
+Datum Dnes();
+
+} // namespace halvek

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "date.h"
+#include "order_table.h"
+#include "settings.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace halvek {
+
+struct ChybaExportu {
+    enum class Druh {
+        PrazdnaTabulka, // a plain message
+        Zaznam,         // an order row; `radek` is its number as the user sees it
+        Celkem,         // the sum of the orders
+        Nastaveni,      // the user's settings
+    };
+    Druh druh;
+    std::size_t radek = 0;
+    std::string zprava;
+};
+
+// The checks before export, in their order; the first failing one is returned.
+std::optional<ChybaExportu> ZkontrolujExport(const TabulkaPrikazu& tabulka,
+                                             const Nastaveni& nastaveni);
+
+// The ABO lines for rows that passed the checks, each amount normalised to Amount text first.
+std::vector<std::string> VytvorRadkyABO(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
+                                        const Datum& datum);
+
+// The file's bytes: code page 1250 ("?" for what it cannot hold), CR LF after every line,
+// no byte-order mark.
+std::string BajtySouboruABO(const std::vector<std::string>& radky);
+
+// Writes those bytes atomically; throws Chyba naming the file and the reason.
+void UlozSouborABO(const std::string& cesta, const std::vector<std::string>& radky);
+
+} // namespace halvek

@@ -1,0 +1,46 @@
+#include "settings.h"
+
+#include "files.h"
+#include "ini_file.h"
+
+namespace halvek {
+
+void PrevezmiStarySoubor(const std::string& slozka) {
+    const std::string stary = slozka + StaryNazevSouboruNastaveni;
+    if (SouborExistuje(stary)) {
+        PrejmenujBezNahrazeni(stary, slozka + NazevSouboruNastaveni);
+    }
+}
+
+Nastaveni NactiNastaveni(const std::string& cesta) {
+    const IniSoubor ini = IniSoubor::Otevri(cesta);
+    const Nastaveni v;
+    Nastaveni n;
+    n.NazevBanky = ini.CtiText(SekceNastaveni, "NazevBanky", v.NazevBanky);
+    n.Adresa = ini.CtiText(SekceNastaveni, "Adresa", v.Adresa);
+    n.NazevKlienta = ini.CtiText(SekceNastaveni, "NazevKlienta", v.NazevKlienta);
+    n.CisloKlienta = ini.CtiText(SekceNastaveni, "CisloKlienta", v.CisloKlienta);
+    n.CisloUctu = ini.CtiText(SekceNastaveni, "CisloUctu", v.CisloUctu);
+    n.SmerovyKod = ini.CtiText(SekceNastaveni, "SmerovyKod", v.SmerovyKod);
+    n.DruhDat = ini.CtiCele(SekceNastaveni, "DruhDat", v.DruhDat);
+    n.ZpravaProPrijemce = ini.CtiLogicke(SekceNastaveni, "ZpravaProPrijemce", v.ZpravaProPrijemce);
+    n.ZpravaProOdesilatele =
+        ini.CtiLogicke(SekceNastaveni, "ZpravaProOdesilatele", v.ZpravaProOdesilatele);
+    return n;
+}
+
+void UlozNastaveni(const std::string& cesta, const Nastaveni& n) {
+    IniSoubor ini = IniSoubor::Otevri(cesta);
+    ini.ZapisText(SekceNastaveni, "NazevBanky", n.NazevBanky);
+    ini.ZapisText(SekceNastaveni, "Adresa", n.Adresa);
+    ini.ZapisText(SekceNastaveni, "NazevKlienta", n.NazevKlienta);
+    ini.ZapisText(SekceNastaveni, "CisloKlienta", n.CisloKlienta);
+    ini.ZapisText(SekceNastaveni, "CisloUctu", n.CisloUctu);
+    ini.ZapisText(SekceNastaveni, "SmerovyKod", n.SmerovyKod);
+    ini.ZapisCele(SekceNastaveni, "DruhDat", n.DruhDat);
+    ini.ZapisLogicke(SekceNastaveni, "ZpravaProPrijemce", n.ZpravaProPrijemce);
+    ini.ZapisLogicke(SekceNastaveni, "ZpravaProOdesilatele", n.ZpravaProOdesilatele);
+    ini.Uloz(cesta);
+}
+
+} // namespace halvek

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace halvek {
+
+inline constexpr const char* NazevSouboruNastaveni = "Halvek.ini";
+inline constexpr const char* StaryNazevSouboruNastaveni = "Trensa.ini";
+inline constexpr const char* SekceNastaveni = "Konfigurace";
+
+// The user's own data, with the defaults that apply when the file lacks a value.
+struct Nastaveni {
+    std::string NazevBanky = "Česká spořitelna, a.s., Praha 1, Na Příkopě 29";
+    std::string Adresa;
+    std::string NazevKlienta;
+    std::string CisloKlienta;
+    std::string CisloUctu;
+    std::string SmerovyKod = "0800";
+    std::int32_t DruhDat = 0; // 0 payments, 1 collections
+    bool ZpravaProPrijemce = true;
+    bool ZpravaProOdesilatele = true;
+};
+
+// Renames "Trensa.ini" to "Halvek.ini" in the folder unless "Halvek.ini" is already there.
+// A failed rename is silent and changes nothing. The folder ends with "/" or is empty.
+void PrevezmiStarySoubor(const std::string& slozka);
+
+// Reads the values; a missing file or value gives the default. Writes nothing.
+Nastaveni NactiNastaveni(const std::string& cesta);
+
+// Writes the nine values into the file as it now stands on disk, keeping everything else in it,
+// in one atomic write.
+void UlozNastaveni(const std::string& cesta, const Nastaveni& nastaveni);
+
+} // namespace halvek

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "order_table.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halvek {
+
+inline constexpr const char* HlaseniPrazdnySoubor = "Vybraný soubor neobsahuje žádný záznam.";
+
+// Lines end at CR LF, LF or CR; a line end at the very end makes no further empty line.
+std::vector<std::string_view> RozdelNaRadky(std::string_view text);
+
+// Appends one order per non-blank line (fields split at TAB, the third through UpravCastku),
+// skipping a header line that contains "CisloUctu". A line with more than seven fields
+// stops the reading with ChybaRozsahu; the rows before it, and its first seven fields, stay.
+void VlozRadky(TabulkaPrikazu& tabulka, const std::vector<std::string_view>& radky);
+
+// Reads a tab-separated file into new rows. Returns the message for the user when the file
+// holds no line at all; throws Chyba naming the file when it cannot be read or a line is too long.
+std::optional<std::string> NactiCSV(TabulkaPrikazu& tabulka, const std::string& cesta);
+
+// The same for bytes already read (standard input).
+std::optional<std::string> NactiCSVZTextu(TabulkaPrikazu& tabulka, std::string_view bajty);
+
+} // namespace halvek
