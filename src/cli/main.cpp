@@ -43,11 +43,20 @@ std::string Escapuj(const std::string& pole) {
     vysledek.reserve(pole.size());
     for (char c : pole) {
         switch (c) {
-        case '\\': vysledek += "\\\\"; break;
-        case '\t': vysledek += "\\t"; break;
-        case '\r': vysledek += "\\r"; break;
-        case '\n': vysledek += "\\n"; break;
-        default: vysledek += c;
+        case '\\':
+            vysledek += "\\\\";
+            break;
+        case '\t':
+            vysledek += "\\t";
+            break;
+        case '\r':
+            vysledek += "\\r";
+            break;
+        case '\n':
+            vysledek += "\\n";
+            break;
+        default:
+            vysledek += c;
         }
     }
     return vysledek;

@@ -14,16 +14,42 @@ namespace {
 constexpr std::size_t DelkaZpravy = 35;
 
 bool JenCislice(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool ZakazanyVeZprave(char32_t c) {
     switch (c) {
-    case 0x02D8: case 0x02D9: case 0x00B0: case 0x0060: case 0x00A8: case 0x007B:
-    case 0x007C: case 0x0027: case 0x003C: case 0x02DD: case 0x0040: case 0x003E:
-    case 0x0023: case 0x003B: case 0x00B4: case 0x0021: case 0x0025: case 0x00A7:
-    case 0x003A: case 0x0026: case 0x002A: case 0x003D: case 0x002B: case 0x0022:
-    case 0x02C7: case 0x003F: case 0x0028: case 0x0029: case 0x005B: case 0x005D:
+    case 0x02D8:
+    case 0x02D9:
+    case 0x00B0:
+    case 0x0060:
+    case 0x00A8:
+    case 0x007B:
+    case 0x007C:
+    case 0x0027:
+    case 0x003C:
+    case 0x02DD:
+    case 0x0040:
+    case 0x003E:
+    case 0x0023:
+    case 0x003B:
+    case 0x00B4:
+    case 0x0021:
+    case 0x0025:
+    case 0x00A7:
+    case 0x003A:
+    case 0x0026:
+    case 0x002A:
+    case 0x003D:
+    case 0x002B:
+    case 0x0022:
+    case 0x02C7:
+    case 0x003F:
+    case 0x0028:
+    case 0x0029:
+    case 0x005B:
+    case 0x005D:
         return true;
     default:
         return false;
@@ -140,9 +166,8 @@ std::string DatumABO(const Datum& d) {
     return buf;
 }
 
-void VytvorABOVicePolozek(const Datum& datum, const TINI& ini,
-                          const std::vector<TPolozka>& polozky, double celkem,
-                          std::vector<std::string>& radky) {
+void VytvorABOVicePolozek(const Datum& datum, const TINI& ini, const std::vector<TPolozka>& polozky,
+                          double celkem, std::vector<std::string>& radky) {
     Hlavicky(datum, ini, radky);
     radky.push_back("2 " + FormatujUcet(ini.CisloUctu) + " " + CelkemVHalerich(celkem) + " " +
                     DatumABO(datum));

@@ -42,9 +42,8 @@ std::string FiltrujZpravu(std::string_view zprava);
 std::string DatumABO(const Datum& datum);
 
 // Lines without line ends; `radky` is cleared first. `celkem` is the sum in crowns.
-void VytvorABOVicePolozek(const Datum& datum, const TINI& ini,
-                          const std::vector<TPolozka>& polozky, double celkem,
-                          std::vector<std::string>& radky);
+void VytvorABOVicePolozek(const Datum& datum, const TINI& ini, const std::vector<TPolozka>& polozky,
+                          double celkem, std::vector<std::string>& radky);
 void VytvorABOJednaPolozka(const Datum& datum, const TINI& ini,
                            const std::vector<TPolozka>& polozky, double celkem,
                            std::vector<std::string>& radky);

@@ -83,8 +83,7 @@ std::optional<ChybaExportu> ZkontrolujRadek(const RadekPrikazu& r, std::size_t n
     const std::int64_t halere = Halere(UpravCastku(castka));
     if (halere < 0) {
         return chyba("je příliš velká částka " + Uvozovky(castka) +
-                     ": do souboru ABO se vejde nejvýše " + FormatujSoucet(9'999'999'999.99) +
-                     ".");
+                     ": do souboru ABO se vejde nejvýše " + FormatujSoucet(9'999'999'999.99) + ".");
     }
     if (halere == 0) {
         return chyba("je chybně uvedená částka " + Uvozovky(castka) +

@@ -19,8 +19,7 @@ public:
 
     std::string CtiText(std::string_view sekce, std::string_view klic,
                         const std::string& vychozi) const;
-    std::int32_t CtiCele(std::string_view sekce, std::string_view klic,
-                         std::int32_t vychozi) const;
+    std::int32_t CtiCele(std::string_view sekce, std::string_view klic, std::int32_t vychozi) const;
     bool CtiLogicke(std::string_view sekce, std::string_view klic, bool vychozi) const;
 
     void ZapisText(std::string_view sekce, std::string_view klic, const std::string& hodnota);

@@ -12,8 +12,8 @@ namespace {
 std::atomic<unsigned> g_format{(unsigned char)',' | ((unsigned char)' ' << 8)};
 
 bool JeMezera(char32_t c) {
-    return c == U' ' || c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
-           c == 0x205F || c == 0x3000 || c == 0x1680;
+    return c == U' ' || c == 0x00A0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F ||
+           c == 0x3000 || c == 0x1680;
 }
 
 char JedenZnak(const std::string& symbol, char zaloha) {

@@ -1,0 +1,159 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/wait.h>
+
+using halvek::test::DocasnaSlozka;
+using halvek::test::Precti;
+
+namespace {
+
+const std::string Data = HALVEK_TEST_DATA "/abo/";
+
+std::string Uvoz(const std::string& s) {
+    std::string v = "'";
+    for (char c : s) {
+        v += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return v + "'";
+}
+
+struct Vysledek {
+    int kod;
+    std::string vystup;
+    std::string chyby;
+};
+
+// Runs the converter in the folder; `vstup` goes to its standard input.
+class Prevodnik : public ::testing::Test {
+protected:
+    DocasnaSlozka slozka_;
+
+    Vysledek Spust(const std::vector<std::string>& argumenty, const std::string& vstup = "",
+                   const std::string& program = HALVEK_ABO) {
+        halvek::test::Zapis(slozka_.Cesta(".stdin"), vstup);
+        std::string prikaz = "cd " + Uvoz(slozka_.Slozka()) + " && " + Uvoz(program);
+        for (const auto& a : argumenty) {
+            prikaz += " " + Uvoz(a);
+        }
+        prikaz += " <.stdin >.stdout 2>.stderr";
+        const int stav = std::system(prikaz.c_str());
+        return {WIFEXITED(stav) ? WEXITSTATUS(stav) : -1, Precti(slozka_.Cesta(".stdout")),
+                Precti(slozka_.Cesta(".stderr"))};
+    }
+};
+
+TEST_F(Prevodnik, WritesTheExampleFilesByteForByte) {
+    const std::pair<std::string, std::string> pripady[] = {
+        {"dva_prikazy.txt", "dva.abo"},
+        {"jeden_prikaz.txt", "jeden.abo"},
+    };
+    for (const auto& [vstup, vzor] : pripady) {
+        const auto v = Spust({"-d", "2025-06-10", "-s", Data + "firma.ini", Data + vstup});
+        EXPECT_EQ(v.kod, 0) << v.chyby;
+        EXPECT_EQ(Precti(slozka_.Cesta("2025-06-10.abo")), Precti(Data + vzor)) << vstup;
+    }
+    // The same bytes to standard output, and from standard input.
+    const auto v = Spust({"--date=2025-06-10", "--settings", Data + "firma.ini", "-o", "-", "-"},
+                         Precti(Data + "dva_prikazy.txt"));
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_EQ(v.vystup, Precti(Data + "dva.abo"));
+}
+
+TEST_F(Prevodnik, FailedCheckWritesNothing) {
+    halvek::test::Zapis(slozka_.Cesta("prikazy.txt"), "123\t0100\t10\n\t\t\n1\t\t5\n");
+    halvek::test::Zapis(slozka_.Cesta("ven.abo"), "puvodni");
+    auto v = Spust({"-s", Data + "firma.ini", "-o", "ven.abo", "prikazy.txt"});
+    EXPECT_EQ(v.kod, 1);
+    EXPECT_EQ(v.chyby, "V záznamu 2 schází číslo směrový kód!\n");
+    EXPECT_EQ(Precti(slozka_.Cesta("ven.abo")), "puvodni");
+
+    // Settings without the client's account: the message names the settings file.
+    halvek::test::Zapis(slozka_.Cesta("prikazy.txt"), "123\t0100\t10\n");
+    v = Spust({"-s", "neni.ini", "--check", "prikazy.txt"});
+    EXPECT_EQ(v.kod, 1);
+    EXPECT_NE(v.chyby.find("chybí číslo účtu klienta"), std::string::npos) << v.chyby;
+    EXPECT_NE(v.chyby.find("neni.ini"), std::string::npos) << v.chyby;
+    EXPECT_FALSE(std::filesystem::exists(slozka_.Cesta("neni.ini")));
+
+    v = Spust({"-s", Data + "firma.ini", "--check", "prikazy.txt"});
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(slozka_.Slozka()),
+                            std::filesystem::directory_iterator()),
+              5); // prikazy.txt, ven.abo and the three of the runner
+}
+
+TEST_F(Prevodnik, TablePrintsTheRowsAsRead) {
+    halvek::test::Zapis(slozka_.Cesta("p.csv"), "CisloUctu\tKod\n"
+                                                "1\\2\t0800\t150,5\t\t\t\tZpráva\n"
+                                                "\t\n"
+                                                "3\n");
+    auto v = Spust({"--table", "p.csv"});
+    EXPECT_EQ(v.kod, 0);
+    EXPECT_EQ(v.vystup, "1\\\\2\t0800\t150,50\t\t\t\tZpráva\n3\t\t\t\t\t\t\n");
+
+    // An eighth field: the rows before it are printed, then the error naming the file.
+    halvek::test::Zapis(slozka_.Cesta("p.csv"), "1\t2\t3\n4\t5\t6\t7\t8\t9\t10\t11\n12\n");
+    v = Spust({"--table", "p.csv"});
+    EXPECT_EQ(v.kod, 3);
+    EXPECT_EQ(v.vystup, "1\t2\t3,00\t\t\t\t\n4\t5\t6,00\t7\t8\t9\t10\n");
+    EXPECT_NE(v.chyby.find("p.csv"), std::string::npos) << v.chyby;
+
+    halvek::test::Zapis(slozka_.Cesta("prazdny.csv"), "");
+    v = Spust({"--table", "prazdny.csv"});
+    EXPECT_EQ(v.kod, 0);
+    EXPECT_EQ(v.vystup, "");
+    EXPECT_EQ(v.chyby, "Vybraný soubor neobsahuje žádný záznam.\n");
+}
+
+TEST_F(Prevodnik, UsageAndInputErrors) {
+    const struct {
+        std::vector<std::string> argumenty;
+        int kod;
+        std::string vChybach;
+    } pripady[] = {
+        {{}, 2, "Chybí vstupní soubor"},
+        {{"-x", "a.csv"}, 2, "Neznámá volba „-x“"},
+        {{"-d", "2025-02-30", "a.csv"}, 2, "Neplatné datum „2025-02-30“"},
+        {{"-d"}, 2, "Volba „-d“ potřebuje hodnotu"},
+        {{"-f", "pdf", "a.csv"}, 2, "Neznámý formát „pdf“"},
+        {{"a.csv", "b.csv"}, 2, "jen jeden vstupní soubor"},
+        {{"neni.csv"}, 3, "„neni.csv“: soubor nebo složka neexistuje"},
+    };
+    for (const auto& p : pripady) {
+        const auto v = Spust(p.argumenty);
+        EXPECT_EQ(v.kod, p.kod) << p.vChybach;
+        EXPECT_NE(v.chyby.find(p.vChybach), std::string::npos) << v.chyby;
+        EXPECT_EQ(v.vystup, "");
+    }
+    EXPECT_EQ(Spust({"--help"}).kod, 0);
+    EXPECT_NE(Spust({"-h"}).vystup.find("Použití: halvek-abo"), std::string::npos);
+    EXPECT_EQ(Spust({"--version"}).vystup.rfind("halvek-abo ", 0), 0u);
+}
+
+TEST_F(Prevodnik, UnwritableOutputLeavesTheOldFile) {
+    std::filesystem::create_directories(slozka_.Cesta("slozka.abo/x"));
+    const auto v = Spust({"-s", Data + "firma.ini", "-o", "slozka.abo", Data + "dva_prikazy.txt"});
+    EXPECT_EQ(v.kod, 3);
+    EXPECT_NE(v.chyby.find("„slozka.abo“"), std::string::npos) << v.chyby;
+    EXPECT_TRUE(std::filesystem::exists(slozka_.Cesta("slozka.abo/x")));
+}
+
+TEST_F(Prevodnik, DefaultSettingsBesideTheProgramTakeOverTheOldFile) {
+    // A copy of the program in a folder of its own, with only the old settings file there.
+    DocasnaSlozka programova;
+    const std::string program = programova.Cesta("halvek-abo");
+    std::filesystem::copy_file(HALVEK_ABO, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    std::filesystem::copy_file(Data + "firma.ini", programova.Cesta("Trensa.ini"));
+
+    const auto v = Spust({"-d", "2025-06-10", Data + "dva_prikazy.txt"}, "", program);
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_FALSE(std::filesystem::exists(programova.Cesta("Trensa.ini")));
+    EXPECT_EQ(Precti(programova.Cesta("Halvek.ini")), Precti(Data + "firma.ini"));
+    EXPECT_EQ(Precti(slozka_.Cesta("2025-06-10.abo")), Precti(Data + "dva.abo"));
+}
+
+} // namespace

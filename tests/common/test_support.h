@@ -1,0 +1,63 @@
+#pragma once
+
+#include "number_format.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace halvek::test {
+
+// A fresh folder, removed with everything in it at the end of the test.
+class DocasnaSlozka {
+public:
+    DocasnaSlozka() {
+        std::random_device r;
+        cesta_ = std::filesystem::temp_directory_path() /
+                 ("halvek-test-" + std::to_string(r()) + std::to_string(r()));
+        std::filesystem::create_directories(cesta_);
+    }
+    ~DocasnaSlozka() {
+        std::error_code ec;
+        std::filesystem::remove_all(cesta_, ec);
+    }
+    DocasnaSlozka(const DocasnaSlozka&) = delete;
+    DocasnaSlozka& operator=(const DocasnaSlozka&) = delete;
+
+    std::string Slozka() const { return cesta_.string() + "/"; }
+    std::string Cesta(const std::string& nazev) const { return (cesta_ / nazev).string(); }
+
+private:
+    std::filesystem::path cesta_;
+};
+
+inline std::string Precti(const std::string& cesta) {
+    std::ifstream f(cesta, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+inline void Zapis(const std::string& cesta, const std::string& obsah) {
+    std::ofstream f(cesta, std::ios::binary | std::ios::trunc);
+    f << obsah;
+}
+
+// Sets a number format for one test and puts the previous one back.
+class SFormatem {
+public:
+    explicit SFormatem(FormatCisla format) : puvodni_(AktualniFormatCisla()) {
+        NastavFormatCisla(format);
+    }
+    ~SFormatem() { NastavFormatCisla(puvodni_); }
+    SFormatem(const SFormatem&) = delete;
+    SFormatem& operator=(const SFormatem&) = delete;
+
+private:
+    FormatCisla puvodni_;
+};
+
+inline const FormatCisla CeskyFormat{',', ' '};
+inline const FormatCisla AnglickyFormat{'.', ','};
+
+} // namespace halvek::test

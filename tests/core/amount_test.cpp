@@ -1,0 +1,153 @@
+#include "amount.h"
+#include "error.h"
+#include "number_format.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace halvek;
+using halvek::test::SFormatem;
+
+namespace {
+
+struct Pripad {
+    std::string vstup;
+    std::string ocekavano;
+};
+
+TEST(UpravCastku, CzechFormat) {
+    SFormatem f(test::CeskyFormat);
+    const Pripad pripady[] = {
+        {"1234.5", "1234,50"},
+        {"1 234,5", "1234,50"},
+        {"1\xC2\xA0"
+         "234,5",
+         "1234,50"}, // no-break space
+        {"1234,50 Kč", "1234,50"},
+        {"", "0,00"},
+        {" \t\r\n", "0,00"},
+        {"abc", "0,00"},
+        {"-12", "-12,00"},
+        {"0,125", "0,13"},
+        {"2,675", "2,67"},
+        {"0,995", "1,00"},
+        {"-0,004", "-0,00"},
+        {"12-", "0,00"},
+        {"(12,50)", "12,50"},
+        {"1,234.56", "0,00"},
+        {"1.234,56", "0,00"},
+        {"1e3", "13,00"},
+        {"+5", "5,00"},
+        {"  150,5\t", "150,50"},
+        {"007", "7,00"},
+        {"99999999999999999999", "1E20"},
+    };
+    for (const auto& p : pripady) {
+        EXPECT_EQ(UpravCastku(p.vstup), p.ocekavano) << "vstup: [" << p.vstup << "]";
+    }
+}
+
+TEST(UpravCastku, FormatWithDecimalPointKeepsTheValue) {
+    SFormatem f(test::AnglickyFormat);
+    const Pripad pripady[] = {
+        {"12.50", "12.50"},  {"12,50", "12.50"}, {"12,5", "12.50"},
+        {"1250", "1250.00"}, {"", "0.00"},       {"1 234.5", "1234.50"},
+    };
+    for (const auto& p : pripady) {
+        EXPECT_EQ(UpravCastku(p.vstup), p.ocekavano) << "vstup: [" << p.vstup << "]";
+    }
+}
+
+TEST(TextNaCislo, ReadsLenientlyAndNeverFails) {
+    SFormatem f(test::CeskyFormat);
+    const std::pair<std::string, double> pripady[] = {
+        {"12,50", 12.5},  {"1250", 1250},     {"12.50", 1250}, {"1 234,50", 1234.5},
+        {"12,50 ", 12.5}, {"12,50 Kč", 12.5}, {"1e3", 13},     {"abc", 0},
+        {"-", 0},         {",", 0},           {"0", 0},        {"", 0},
+        {"1,2,3", 0},     {"-12,5", -12.5},   {"1-2", 0},      {"+7", 7},
+    };
+    for (const auto& [text, hodnota] : pripady) {
+        EXPECT_DOUBLE_EQ(TextNaCislo(text), hodnota) << "text: [" << text << "]";
+    }
+    // Kept bytes of 256 or more are no number; 255 still are.
+    EXPECT_EQ(TextNaCislo(std::string(256, '1')), 0);
+    EXPECT_GT(TextNaCislo("x" + std::string(255, '1')), 1e250);
+}
+
+TEST(PrevedNaCislo, StrictConversion) {
+    SFormatem f(test::CeskyFormat);
+    EXPECT_DOUBLE_EQ(PrevedNaCislo("12,50"), 12.5);
+    EXPECT_DOUBLE_EQ(PrevedNaCislo("1250"), 1250);
+    EXPECT_DOUBLE_EQ(PrevedNaCislo("1e3"), 1000);
+    EXPECT_DOUBLE_EQ(PrevedNaCislo("\t-,5E+1"), -5);
+    EXPECT_DOUBLE_EQ(PrevedNaCislo("+3,"), 3);
+    for (const std::string text : {"12.50", "1 234,50", "12,50 ", "12,50 Kč", "abc", "-", "", ",",
+                                   "1,2,3", "1e", "e3", "--1", "1e400"}) {
+        EXPECT_THROW(PrevedNaCislo(text), ChybaPrevodu) << "text: [" << text << "]";
+    }
+    try {
+        PrevedNaCislo("abc");
+        FAIL();
+    } catch (const ChybaPrevodu& e) {
+        EXPECT_STREQ(e.what(), "\"abc\" is an invalid float");
+    }
+}
+
+TEST(FormatujCastku, RoundsOnTheSeventeenDigitDecimal) {
+    SFormatem f(test::CeskyFormat);
+    const std::pair<double, std::string> pripady[] = {
+        {0.125, "0,13"},      {0.115, "0,12"},
+        {2.675, "2,67"},      {1.005, "1,00"},
+        {1.115, "1,12"},      {999.995, "1000,00"},
+        {9.995, "9,99"},      {-0.004, "-0,00"},
+        {0, "0,00"},          {-0.0, "0,00"},
+        {-12, "-12,00"},      {1234567.891, "1234567,89"},
+        {1e-300, "0,00"},     {99999999999999.99, "99999999999999,98"},
+        {1e17, "1E17"},       {1.5e17, "1,5E17"},
+        {-2.5e18, "-2,5E18"},
+    };
+    for (const auto& [x, text] : pripady) {
+        EXPECT_EQ(FormatujCastku(x), text) << "x = " << x;
+    }
+}
+
+TEST(FormatujSoucet, GroupsThousands) {
+    {
+        SFormatem f(test::CeskyFormat);
+        EXPECT_EQ(FormatujSoucet(1234567.891), "1 234 567,89");
+        EXPECT_EQ(FormatujSoucet(-1234.5), "-1 234,50");
+        EXPECT_EQ(FormatujSoucet(999.995), "1 000,00");
+        EXPECT_EQ(FormatujSoucet(123), "123,00");
+        EXPECT_EQ(FormatujSoucet(0), "0,00");
+    }
+    {
+        SFormatem f(FormatCisla{',', '\0'});
+        EXPECT_EQ(FormatujSoucet(1234567.891), "1234567,89");
+    }
+    {
+        SFormatem f(test::AnglickyFormat);
+        EXPECT_EQ(FormatujSoucet(1250), "1,250.00");
+    }
+}
+
+TEST(FormatCisla, ReducedFromLocaleSymbols) {
+    const struct {
+        std::string desetinny, tisice;
+        char ocekDesetinny, ocekTisice;
+    } pripady[] = {
+        {",", "\xC2\xA0", ',', ' '},     // Czech: no-break space
+        {".", "\xE2\x80\xAF", '.', ' '}, // narrow no-break space
+        {".", ",", '.', ','},
+        {"", "", '.', ','},               // nothing to reduce: the fallbacks
+        {"ab", "\xE2\x80\x99", '.', ','}, // two characters; a non-ASCII apostrophe
+    };
+    for (const auto& p : pripady) {
+        const FormatCisla f = FormatZeSymbolu(p.desetinny, p.tisice);
+        EXPECT_EQ(f.desetinnyOddelovac, p.ocekDesetinny) << p.desetinny;
+        EXPECT_EQ(f.oddelovacTisicu, p.ocekTisice) << p.tisice;
+    }
+}
+
+} // namespace

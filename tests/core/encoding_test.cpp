@@ -1,0 +1,110 @@
+#include "cp1250.h"
+#include "text_decoding.h"
+#include "utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+using namespace halvek;
+using namespace std::string_literals;
+
+namespace {
+
+// The reference: the system's own converter.
+std::string PresIconv(const char* z, const char* na, std::string vstup, bool& ok) {
+    iconv_t cd = iconv_open(na, z);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        ok = false;
+        return {};
+    }
+    std::string vystup(vstup.size() * 4 + 8, '\0');
+    char* in = vstup.data();
+    std::size_t inLeft = vstup.size();
+    char* out = vystup.data();
+    std::size_t outLeft = vystup.size();
+    ok = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    vystup.resize(vystup.size() - outLeft);
+    return vystup;
+}
+
+TEST(Cp1250, EveryByteMatchesTheSystemConverter) {
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const std::string bajt(1, static_cast<char>(b));
+        bool ok = false;
+        const std::string utf8 = PresIconv("CP1250", "UTF-8", bajt, ok);
+        if (!ok) {
+            EXPECT_EQ(DekodujCp1250(bajt), "\xEF\xBF\xBD") << "byte " << b;
+            continue;
+        }
+        EXPECT_EQ(DekodujCp1250(bajt), utf8) << "byte " << b;
+        EXPECT_EQ(ZakodujCp1250(utf8), bajt) << "byte " << b;
+    }
+}
+
+TEST(Cp1250, UnrepresentableCharactersBecomeQuestionMarks) {
+    EXPECT_EQ(ZakodujCp1250("Nájem"), "N\xE1jem");
+    EXPECT_EQ(ZakodujCp1250("Příliš žluťoučký kůň"),
+              "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2");
+    EXPECT_EQ(ZakodujCp1250("€ 日本 😀"), "\x80 ?? ?");
+    EXPECT_EQ(ZakodujCp1250("a\xFF"
+                            "b"),
+              "a?b"); // a byte that is no UTF-8
+    EXPECT_EQ(ZakodujCp1250("\t\x01"), "\t\x01");
+}
+
+TEST(DekodujText, ByteOrderMarksAndTheCodePageFallback) {
+    const struct {
+        std::string bajty;
+        std::string text;
+    } pripady[] = {
+        {"\xFF\xFE\x0C\x01"
+         "a\0"s,
+         "Ča"},                             // UTF-16 LE
+        {"\xFE\xFF\x01\x0C\0a"s, "Ča"},     // UTF-16 BE
+        {"\xFF\xFE\x3D\xD8\x00\xDE"s, "😀"}, // a surrogate pair
+        {"\xFF\xFE\x00\xD8"
+         "a\0"s,
+         "\xEF\xBF\xBD"
+         "a"}, // a lone surrogate
+        {"\xEF\xBB\xBF"
+         "Čau",
+         "Čau"},        // UTF-8 with its mark
+        {"Čau", "Čau"}, // UTF-8 without
+        {"\xC8"
+         "au \x9Alu\x9Do",
+         "Čau šluťo"}, // not UTF-8: code page 1250
+        {"", ""},
+    };
+    for (const auto& p : pripady) {
+        EXPECT_EQ(DekodujText(p.bajty), p.text);
+    }
+    // Only the fallback reads the code page; the marked encodings are taken as they are.
+    EXPECT_EQ(DekodujPodleBom("\xC8"), "\xC8");
+}
+
+TEST(Zakoduj, RoundTripsEachEncoding) {
+    const std::string text = "Řádek 😀\r\n";
+    for (Kodovani k :
+         {Kodovani::Utf8, Kodovani::Utf8Bom, Kodovani::Utf16LeBom, Kodovani::Utf16BeBom}) {
+        Kodovani precteno;
+        EXPECT_EQ(DekodujPodleBom(Zakoduj(text, k), &precteno), text);
+        EXPECT_EQ(precteno, k);
+    }
+}
+
+TEST(Utf8, CountsAndCutsCharacters) {
+    EXPECT_EQ(PocetZnaku("ČÁP"), 3u);
+    EXPECT_EQ(PocetZnaku("a\xFF"
+                         "b"),
+              3u);
+    EXPECT_EQ(PrvnichZnaku("žluťoučký", 4), "žluť");
+    EXPECT_EQ(PrvnichZnaku("ab", 5), "ab");
+    EXPECT_TRUE(JePlatneUtf8("Čau 😀"));
+    for (const std::string spatne : {"\xC0\xAF", "\xED\xA0\x80", "\xE2\x82", "\xF5\x80\x80\x80"}) {
+        EXPECT_FALSE(JePlatneUtf8(spatne));
+    }
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+#include "error.h"
+#include "export.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace halvek;
+
+namespace {
+
+TabulkaPrikazu Tabulka(const std::vector<RadekPrikazu>& radky) {
+    TabulkaPrikazu t;
+    for (const auto& r : radky) {
+        const std::size_t i = t.PridejRadek();
+        for (int c = 1; c <= PocetPoli; ++c) {
+            t.Zapis(i, c, r[static_cast<std::size_t>(c - 1)]);
+        }
+    }
+    return t;
+}
+
+Nastaveni Klient() {
+    Nastaveni n;
+    n.NazevKlienta = "FIRMA S.R.O.";
+    n.CisloKlienta = "1234567890";
+    n.CisloUctu = "19-1122334455";
+    return n;
+}
+
+const RadekPrikazu Dobry{"123456789", "0100", "1500,00", "2025001", "0308", "", "Faktura"};
+
+RadekPrikazu S(int pole, const std::string& text) {
+    RadekPrikazu r = Dobry;
+    r[static_cast<std::size_t>(pole - 1)] = text;
+    return r;
+}
+
+std::string Zprava(const std::vector<RadekPrikazu>& radky, const Nastaveni& n = Klient()) {
+    test::SFormatem f(test::CeskyFormat);
+    const auto chyba = ZkontrolujExport(Tabulka(radky), n);
+    return chyba ? chyba->zprava : "";
+}
+
+TEST(ZkontrolujExport, TheThreeChecksInTheirOrder) {
+    {
+        const auto chyba = ZkontrolujExport(TabulkaPrikazu{}, Klient());
+        ASSERT_TRUE(chyba);
+        EXPECT_EQ(chyba->druh, ChybaExportu::Druh::PrazdnaTabulka);
+        EXPECT_EQ(chyba->zprava, "Tabulka neobsahuje ani jeden záznam. Není co exportovat.");
+    }
+    const struct {
+        std::vector<RadekPrikazu> radky;
+        std::string zprava;
+    } pripady[] = {
+        {{Dobry, S(1, "  \t"), S(1, "")}, "V záznamu 2 schází číslo účtu!"},
+        {{S(2, " "), S(1, "")}, "V záznamu 1 schází číslo směrový kód!"},
+        {{[] {
+             RadekPrikazu r = S(2, "");
+             r[2] = "";
+             return r;
+         }()},
+         "V záznamu 1 schází číslo směrový kód!"},
+        {{S(3, "0,00")}, "V záznamu 1 je chybně uvedená částka!"},
+        {{S(3, "-5")}, "V záznamu 1 je chybně uvedená částka!"},
+        {{S(3, "")}, "V záznamu 1 je chybně uvedená částka!"},
+        {{Dobry, Dobry, S(3, "Kč")}, "V záznamu 3 je chybně uvedená částka!"},
+        // The three come before the further checks, whatever the rows.
+        {{S(4, "VS 1"), S(1, "")}, "V záznamu 2 schází číslo účtu!"},
+    };
+    for (const auto& p : pripady) {
+        const auto chyba = ZkontrolujExport(Tabulka(p.radky), Klient());
+        ASSERT_TRUE(chyba) << p.zprava;
+        EXPECT_EQ(chyba->zprava, p.zprava);
+        EXPECT_EQ(chyba->druh, ChybaExportu::Druh::Zaznam);
+    }
+    EXPECT_EQ(ZkontrolujExport(Tabulka({S(1, "x")}), Klient())->radek, 1u);
+}
+
+TEST(ZkontrolujExport, RefusesWhatTheLineCannotHold) {
+    const std::string ucet = ": zadejte nejvýše 16 číslic, nebo předčíslí (nejvýše 6 číslic), "
+                             "pomlčku a číslo účtu (nejvýše 10 číslic).";
+    const struct {
+        RadekPrikazu radek;
+        std::string zprava;
+    } pripady[] = {
+        {S(1, "12345678901234567"), "V záznamu 1 je chybné číslo účtu „12345678901234567“" + ucet},
+        {S(1, "1234567-1"), "V záznamu 1 je chybné číslo účtu „1234567-1“" + ucet},
+        {S(1, "1-12345678901"), "V záznamu 1 je chybné číslo účtu „1-12345678901“" + ucet},
+        {S(1, "19-"), "V záznamu 1 je chybné číslo účtu „19-“" + ucet},
+        {S(1, " 123"), "V záznamu 1 je chybné číslo účtu „ 123“" + ucet},
+        {S(1, "12a"), "V záznamu 1 je chybné číslo účtu „12a“" + ucet},
+        {S(1, "1-2-3"), "V záznamu 1 je chybné číslo účtu „1-2-3“" + ucet},
+        {S(2, "08000"), "V záznamu 1 je chybný směrový kód „08000“: zadejte nejvýše 4 číslice."},
+        {S(2, "KB"), "V záznamu 1 je chybný směrový kód „KB“: zadejte nejvýše 4 číslice."},
+        {S(1, "123/0800"), "V záznamu 1 se kód banky za lomítkem v čísle účtu „123/0800“ "
+                           "neshoduje se směrovým kódem „0100“."},
+        {S(3, "0,001"), "V záznamu 1 je chybně uvedená částka „0,001“: po zaokrouhlení na "
+                        "haléře je nulová."},
+        {S(3, "1,234.56"), "V záznamu 1 je chybně uvedená částka „1,234.56“: po zaokrouhlení "
+                           "na haléře je nulová."},
+        {S(3, "10000000000"), "V záznamu 1 je příliš velká částka „10000000000“: do souboru ABO "
+                              "se vejde nejvýše 9 999 999 999,99."},
+        {S(4, "12345678901"), "V záznamu 1 je chybný variabilní symbol „12345678901“: zadejte "
+                              "nejvýše 10 číslic."},
+        {S(4, "VS-1"), "V záznamu 1 je chybný variabilní symbol „VS-1“: zadejte nejvýše 10 "
+                       "číslic."},
+        {S(5, "03080"), "V záznamu 1 je chybný konstantní symbol „03080“: zadejte nejvýše 4 "
+                        "číslice."},
+        {S(6, "1 2"), "V záznamu 1 je chybný specifický symbol „1 2“: zadejte nejvýše 10 "
+                      "číslic."},
+    };
+    for (const auto& p : pripady) {
+        EXPECT_EQ(Zprava({p.radek}), p.zprava);
+    }
+    // What the writer takes as it is passes.
+    for (const RadekPrikazu& r :
+         {S(1, "1234567890123456"), S(1, "-123"), S(1, "19-1122334455/0100"), S(1, "123/100"),
+          S(2, "100"), S(3, "9999999999,99"), S(3, "1 234,5"), S(3, "0,005"), S(4, ""), S(5, "1"),
+          S(7, "Zpráva | s čímkoli 日本")}) {
+        EXPECT_EQ(Zprava({r}), "") << r[0] << " " << r[1] << " " << r[2];
+    }
+}
+
+TEST(ZkontrolujExport, SumAndSettings) {
+    EXPECT_EQ(Zprava(std::vector<RadekPrikazu>(101, S(3, "9999999999,99"))),
+              "Součet částek je příliš velký pro soubor ABO: vejde se do něj nejvýše "
+              "999 999 999 999,99. Rozdělte příkazy do více souborů.");
+    EXPECT_EQ(Zprava(std::vector<RadekPrikazu>(100, S(3, "9999999999,99"))), "");
+
+    const auto nastaveni = [](auto zmena) {
+        Nastaveni n = Klient();
+        zmena(n);
+        return n;
+    };
+    EXPECT_EQ(Zprava({Dobry}, nastaveni([](Nastaveni& n) { n.DruhDat = 2; })),
+              "V nastavení je neplatný druh dat (2). V okně „Nastavení“ zvolte „Platby 1501“ "
+              "nebo „Inkasa 1502“.");
+    EXPECT_NE(Zprava({Dobry}, nastaveni([](Nastaveni& n) { n.DruhDat = -1; })), "");
+    EXPECT_EQ(Zprava({Dobry}, nastaveni([](Nastaveni& n) { n.DruhDat = 1; })), "");
+    EXPECT_EQ(Zprava({Dobry}, nastaveni([](Nastaveni& n) { n.CisloUctu = " "; })),
+              "V nastavení chybí číslo účtu klienta. Doplňte je v okně „Nastavení“.");
+    EXPECT_NE(Zprava({Dobry}, nastaveni([](Nastaveni& n) { n.CisloUctu = "19-11223344556"; }))
+                  .find("V nastavení je chybné číslo účtu klienta „19-11223344556“"),
+              std::string::npos);
+    EXPECT_NE(Zprava({Dobry}, nastaveni([](Nastaveni& n) { n.CisloUctu = "19-1/0100"; })), "");
+    EXPECT_EQ(Zprava({Dobry}, nastaveni([](Nastaveni& n) { n.CisloUctu = "19-1/800"; })), "");
+    // A row check comes before the settings.
+    EXPECT_EQ(Zprava({S(1, "")}, nastaveni([](Nastaveni& n) { n.DruhDat = 7; })),
+              "V záznamu 1 schází číslo účtu!");
+}
+
+TEST(VytvorRadkyABO, AmountsAreNormalisedBeforeTheWriter) {
+    test::SFormatem f(test::CeskyFormat);
+    const auto radky =
+        VytvorRadkyABO(Tabulka({S(3, "150,5"), S(3, "150"), S(3, " 1 234,5 Kč"), S(3, "12.5")}),
+                       Klient(), Datum{2025, 6, 10});
+    ASSERT_EQ(radky.size(), 9u);
+    EXPECT_EQ(radky[2], "2 000019-1122334455 00000000154750 100625");
+    EXPECT_EQ(radky[3].substr(18, 12), "000000015050");
+    EXPECT_EQ(radky[4].substr(18, 12), "000000015000");
+    EXPECT_EQ(radky[5].substr(18, 12), "000000123450");
+    EXPECT_EQ(radky[6].substr(18, 12), "000000001250");
+}
+
+TEST(VytvorRadkyABO, FormatWithDecimalPointWritesTheSameHellers) {
+    test::SFormatem f(test::AnglickyFormat);
+    const auto radky =
+        VytvorRadkyABO(Tabulka({S(3, "12,50"), S(3, "7.5")}), Klient(), Datum{2025, 6, 10});
+    EXPECT_EQ(radky[2], "2 000019-1122334455 00000000002000 100625");
+    EXPECT_EQ(radky[3].substr(18, 12), "000000001250");
+    EXPECT_EQ(radky[4].substr(18, 12), "000000000750");
+}
+
+TEST(VytvorRadkyABO, TheSumOfManyAmountsIsExact) {
+    test::SFormatem f(test::CeskyFormat);
+    TabulkaPrikazu t = Tabulka(std::vector<RadekPrikazu>(100000, S(3, "0,10")));
+    t.Zapis(0, PoleCastka, "9999999999,99");
+    const auto radky = VytvorRadkyABO(t, Klient(), Datum{2025, 6, 10});
+    // 9 999 999 999,99 + 99 999 × 0,10
+    EXPECT_EQ(radky[2], "2 000019-1122334455 01000000999989 100625");
+}
+
+TEST(VytvorRadkyABO, OneOrderHasItsOwnLayout) {
+    test::SFormatem f(test::CeskyFormat);
+    const auto radky = VytvorRadkyABO(Tabulka({Dobry}), Klient(), Datum{2025, 6, 10});
+    ASSERT_EQ(radky.size(), 6u);
+    EXPECT_EQ(radky[2], "2  00000000150000 100625");
+    EXPECT_EQ(radky[3].substr(0, 18), "000019-1122334455 ");
+}
+
+TEST(SouborABO, BytesAndAtomicWrite) {
+    EXPECT_EQ(BajtySouboruABO({"Nájem 日", "", "5 +"}), "N\xE1jem ?\r\n\r\n5 +\r\n");
+    EXPECT_EQ(BajtySouboruABO({}), "");
+
+    test::DocasnaSlozka d;
+    const std::string cesta = d.Cesta("2025-06-10.abo");
+    test::Zapis(cesta, "stary");
+    UlozSouborABO(cesta, {"a", "b"});
+    EXPECT_EQ(test::Precti(cesta), "a\r\nb\r\n");
+
+    // Cannot replace a folder: the error names the file, nothing is left behind.
+    std::filesystem::create_directories(d.Cesta("slozka.abo/x"));
+    try {
+        UlozSouborABO(d.Cesta("slozka.abo"), {"a"});
+        FAIL();
+    } catch (const Chyba& e) {
+        EXPECT_NE(std::string(e.what()).find(d.Cesta("slozka.abo")), std::string::npos);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.Slozka()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "error.h"
+#include "settings.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace halvek;
+using halvek::test::DocasnaSlozka;
+using halvek::test::Precti;
+
+namespace {
+
+const char* const CerstvySoubor = "[Konfigurace]\r\n"
+                                  "NazevBanky=Česká spořitelna, a.s., Praha 1, Na Příkopě 29\r\n"
+                                  "Adresa=\r\n"
+                                  "NazevKlienta=\r\n"
+                                  "CisloKlienta=\r\n"
+                                  "CisloUctu=\r\n"
+                                  "SmerovyKod=0800\r\n"
+                                  "DruhDat=0\r\n"
+                                  "ZpravaProPrijemce=1\r\n"
+                                  "ZpravaProOdesilatele=1\r\n";
+
+TEST(Nastaveni, NoFileGivesDefaultsAndCreatesNone) {
+    DocasnaSlozka d;
+    PrevezmiStarySoubor(d.Slozka());
+    const Nastaveni n = NactiNastaveni(d.Cesta("Halvek.ini"));
+    EXPECT_EQ(n.NazevBanky, "Česká spořitelna, a.s., Praha 1, Na Příkopě 29");
+    EXPECT_EQ(n.SmerovyKod, "0800");
+    EXPECT_EQ(n.DruhDat, 0);
+    EXPECT_TRUE(n.ZpravaProPrijemce);
+    EXPECT_TRUE(n.ZpravaProOdesilatele);
+    EXPECT_TRUE(std::filesystem::is_empty(d.Slozka()));
+
+    UlozNastaveni(d.Cesta("Halvek.ini"), n);
+    EXPECT_EQ(Precti(d.Cesta("Halvek.ini")), CerstvySoubor);
+}
+
+TEST(Nastaveni, TakesOverTheOldFileOnlyWhenTheNewOneIsMissing) {
+    DocasnaSlozka d;
+    test::Zapis(d.Cesta("Trensa.ini"), "[Konfigurace]\nNazevKlienta=STARA\n");
+    PrevezmiStarySoubor(d.Slozka());
+    EXPECT_FALSE(std::filesystem::exists(d.Cesta("Trensa.ini")));
+    EXPECT_EQ(NactiNastaveni(d.Cesta("Halvek.ini")).NazevKlienta, "STARA");
+
+    test::Zapis(d.Cesta("Trensa.ini"), "[Konfigurace]\nNazevKlienta=STARA 2\n");
+    PrevezmiStarySoubor(d.Slozka());
+    EXPECT_EQ(Precti(d.Cesta("Trensa.ini")), "[Konfigurace]\nNazevKlienta=STARA 2\n");
+    EXPECT_EQ(NactiNastaveni(d.Cesta("Halvek.ini")).NazevKlienta, "STARA");
+}
+
+TEST(Nastaveni, ValuesAsTheFileHoldsThem) {
+    DocasnaSlozka d;
+    test::Zapis(d.Cesta("Halvek.ini"), "[KONFIGURACE]\r\n"
+                                       "nazevbanky=\r\n"
+                                       "NazevKlienta=  \"FIRMA \"  \r\n"
+                                       "CisloUctu= 19-123 \r\n"
+                                       "DruhDat=-1\r\n"
+                                       "ZpravaProPrijemce=\r\n"
+                                       "ZpravaProOdesilatele=true\r\n");
+    const Nastaveni n = NactiNastaveni(d.Cesta("Halvek.ini"));
+    EXPECT_EQ(n.NazevBanky, "");
+    EXPECT_EQ(n.NazevKlienta, "FIRMA ");
+    EXPECT_EQ(n.CisloUctu, "19-123");
+    EXPECT_EQ(n.DruhDat, -1);
+    EXPECT_TRUE(n.ZpravaProPrijemce);
+    EXPECT_FALSE(n.ZpravaProOdesilatele);
+}
+
+TEST(Nastaveni, SaveStartsFromTheFileOnDiskAndKeepsItsMark) {
+    DocasnaSlozka d;
+    const std::string cesta = d.Cesta("Halvek.ini");
+    test::Zapis(cesta, "\xEF\xBB\xBF; můj komentář\r\n[Jine]\r\nA=1\r\n\r\n[konfigurace]\r\n"
+                       "DruhDat=5\r\nCizi=ponechat\r\n");
+    Nastaveni n = NactiNastaveni(cesta);
+    EXPECT_EQ(n.DruhDat, 5);
+    n.NazevKlienta = "ČÁP";
+    n.DruhDat = 1;
+    n.ZpravaProOdesilatele = false;
+    UlozNastaveni(cesta, n);
+    EXPECT_EQ(Precti(cesta),
+              "\xEF\xBB\xBF; můj komentář\r\n[Jine]\r\nA=1\r\n\r\n[konfigurace]\r\n"
+              "DruhDat=1\r\nCizi=ponechat\r\n"
+              "NazevBanky=Česká spořitelna, a.s., Praha 1, Na Příkopě 29\r\n"
+              "Adresa=\r\nNazevKlienta=ČÁP\r\nCisloKlienta=\r\nCisloUctu=\r\n"
+              "SmerovyKod=0800\r\nZpravaProPrijemce=1\r\nZpravaProOdesilatele=0\r\n");
+    // What was saved reads back the same.
+    const Nastaveni znovu = NactiNastaveni(cesta);
+    EXPECT_EQ(znovu.NazevKlienta, "ČÁP");
+    EXPECT_EQ(znovu.DruhDat, 1);
+    EXPECT_FALSE(znovu.ZpravaProOdesilatele);
+}
+
+TEST(Nastaveni, FailedSaveNamesTheFileAndLeavesNothingBehind) {
+    DocasnaSlozka d;
+    const std::string cesta = d.Cesta("chybi/Halvek.ini");
+    try {
+        UlozNastaveni(cesta, Nastaveni{});
+        FAIL();
+    } catch (const Chyba& e) {
+        EXPECT_NE(std::string(e.what()).find(cesta), std::string::npos) << e.what();
+    }
+    // A folder where the file should be: the rename fails, no temporary file stays.
+    std::filesystem::create_directories(d.Cesta("Halvek.ini/obsah"));
+    EXPECT_THROW(UlozNastaveni(d.Cesta("Halvek.ini"), Nastaveni{}), Chyba);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.Slozka()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "error.h"
+#include "tab_text.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace halvek;
+using halvek::test::DocasnaSlozka;
+using namespace std::string_literals;
+
+namespace {
+
+// Rows as "field|field|...", so a case reads at a glance.
+std::vector<std::string> Radky(const TabulkaPrikazu& t) {
+    std::vector<std::string> vysledek;
+    for (const auto& r : t.Radky()) {
+        std::string s;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            s += (i ? "|" : "") + r[i];
+        }
+        vysledek.push_back(s);
+    }
+    return vysledek;
+}
+
+std::vector<std::string> Vloz(const std::string& text) {
+    test::SFormatem f(test::CeskyFormat);
+    TabulkaPrikazu t;
+    VlozRadky(t, RozdelNaRadky(text));
+    return Radky(t);
+}
+
+using V = std::vector<std::string>;
+
+TEST(VlozRadky, LineRules) {
+    const struct {
+        const char* nazev;
+        std::string text;
+        V radky;
+    } pripady[] = {
+        {"header skipped", "CisloUctu\tSmerovyKod\tCastka\n1\t2\t3", {"1|2|3,00||||"}},
+        {"header anywhere in line 0", "xxCisloUctuxx\n1", {"1||||||"}},
+        {"lower-case header imported",
+         "cisloUctu\tSmerovyKod\tCastka",
+         {"cisloUctu|SmerovyKod|0,00||||"}},
+        {"header only on line 0", "\nCisloUctu\tx\t5", {"CisloUctu|x|5,00||||"}},
+        {"three fields", "123\t0800\t150,5", {"123|0800|150,50||||"}},
+        {"empty inner field", "123\t\t150", {"123||150,00||||"}},
+        {"leading TAB lost", "\t0800\t150", {"0800|150|||||"}},
+        {"trailing TABs lost", "123\t0800\t150\t\t\t\t", {"123|0800|150,00||||"}},
+        {"blank lines skipped", " \t \n\t\n\n", {}},
+        {"two fields: no amount", "123\t0800", {"123|0800|||||"}},
+        {"inner spaces kept", "1 \t 2\t 3 ", {"1 | 2|3,00||||"}},
+        {"no-break space kept", "123\xC2\xA0", {"123\xC2\xA0||||||"}},
+        {"seven fields", "1\t2\t3\t4\t5\t6\tZpráva s mezerou", {"1|2|3,00|4|5|6|Zpráva s mezerou"}},
+        {"CR LF", "a\tb\t1\r\nc\td\t2\r\n", {"a|b|1,00||||", "c|d|2,00||||"}},
+        {"LF", "a\tb\t1\nc\td\t2\n", {"a|b|1,00||||", "c|d|2,00||||"}},
+        {"CR", "a\tb\t1\rc\td\t2\r", {"a|b|1,00||||", "c|d|2,00||||"}},
+        {"no line end at the end", "a\r\n\r\nb", {"a||||||", "b||||||"}},
+    };
+    for (const auto& p : pripady) {
+        EXPECT_EQ(Vloz(p.text), p.radky) << p.nazev;
+    }
+}
+
+TEST(VlozRadky, EighthFieldStopsTheReadingKeepingWhatCameBefore) {
+    TabulkaPrikazu t;
+    try {
+        VlozRadky(t, RozdelNaRadky("1\t2\t3\n4\t5\t6\t7\t8\t9\t10\t11\n12\n"));
+        FAIL() << "expected an out-of-range error";
+    } catch (const ChybaRozsahu& e) {
+        EXPECT_NE(std::string(e.what()).find("Řádek 2"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Radky(t), (V{"1|2|3,00||||", "4|5|6,00|7|8|9|10"}));
+}
+
+TEST(VlozRadky, AppendsToRowsAlreadyThere) {
+    TabulkaPrikazu t;
+    const auto radky = RozdelNaRadky("1\t2\t3\n");
+    VlozRadky(t, radky);
+    VlozRadky(t, radky);
+    EXPECT_EQ(t.PocetRadku(), 2u);
+}
+
+TEST(RozdelNaRadky, EmptyTextHasNoLine) {
+    EXPECT_TRUE(RozdelNaRadky("").empty());
+    EXPECT_EQ(RozdelNaRadky("\n").size(), 1u);
+    EXPECT_EQ(RozdelNaRadky("\r\n\r").size(), 2u);
+}
+
+TEST(NactiCSV, EncodingsGiveTheSameRows) {
+    DocasnaSlozka d;
+    const V ocekavano{"1|0800|5,00||||Nájem červen"};
+    const std::pair<std::string, std::string> soubory[] = {
+        {"utf8.csv", "1\t0800\t5\t\t\t\tNájem červen\r\n"},
+        {"utf8bom.csv", "\xEF\xBB\xBF"
+                        "1\t0800\t5\t\t\t\tNájem červen"},
+        {"cp1250.csv", "1\t0800\t5\t\t\t\tN\xE1jem \xE8"
+                       "erven"},
+        {"utf16le.csv", "\xFF\xFE"
+                        "1\0\t\0"
+                        "0\0"
+                        "8\0"
+                        "0\0"
+                        "0\0\t\0"
+                        "5\0\t\0\t\0\t\0\t\0"
+                        "N\0\xE1\0j\0e\0m\0 \0\x0D\x01"
+                        "e\0r\0v\0e\0n\0"s},
+        {"utf16be.csv", "\xFE\xFF\0"
+                        "1\0\t\0"
+                        "0\0"
+                        "8\0"
+                        "0\0"
+                        "0\0\t\0"
+                        "5\0\t\0\t\0\t\0\t\0"
+                        "N\0\xE1\0j\0e\0m\0 \x01\x0D\0"
+                        "e\0r\0v\0e\0n"s},
+    };
+    for (const auto& [nazev, obsah] : soubory) {
+        test::Zapis(d.Cesta(nazev), obsah);
+        TabulkaPrikazu t;
+        EXPECT_EQ(NactiCSV(t, d.Cesta(nazev)), std::nullopt) << nazev;
+        EXPECT_EQ(Radky(t), ocekavano) << nazev;
+    }
+}
+
+TEST(NactiCSV, EmptyFileGivesTheMessageAndNoRow) {
+    DocasnaSlozka d;
+    for (const std::string obsah : {"", "\xEF\xBB\xBF", "\xFF\xFE"}) {
+        test::Zapis(d.Cesta("prazdny.csv"), obsah);
+        TabulkaPrikazu t;
+        EXPECT_EQ(NactiCSV(t, d.Cesta("prazdny.csv")),
+                  std::optional<std::string>("Vybraný soubor neobsahuje žádný záznam."));
+        EXPECT_TRUE(t.JePrazdna());
+    }
+    // A header or blank lines alone add nothing and say nothing.
+    test::Zapis(d.Cesta("hlavicka.csv"), "CisloUctu\tSmerovyKod\r\n\r\n");
+    TabulkaPrikazu t;
+    EXPECT_EQ(NactiCSV(t, d.Cesta("hlavicka.csv")), std::nullopt);
+    EXPECT_TRUE(t.JePrazdna());
+}
+
+TEST(NactiCSV, ErrorsNameTheFile) {
+    DocasnaSlozka d;
+    TabulkaPrikazu t;
+    try {
+        NactiCSV(t, d.Cesta("neni.csv"));
+        FAIL();
+    } catch (const Chyba& e) {
+        EXPECT_NE(std::string(e.what()).find(d.Cesta("neni.csv")), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("neexistuje"), std::string::npos) << e.what();
+    }
+    test::Zapis(d.Cesta("dlouhy.csv"), "1\t2\t3\t4\t5\t6\t7\t8\n");
+    try {
+        NactiCSV(t, d.Cesta("dlouhy.csv"));
+        FAIL();
+    } catch (const ChybaRozsahu& e) {
+        EXPECT_NE(std::string(e.what()).find(d.Cesta("dlouhy.csv")), std::string::npos);
+    }
+    EXPECT_EQ(Radky(t), V{"1|2|3,00|4|5|6|7"});
+}
+
+} // namespace
