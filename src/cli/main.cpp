@@ -3,11 +3,13 @@
 #include "error.h"
 #include "export.h"
 #include "files.h"
+#include "json_reader.h"
 #include "options.h"
 #include "order_table.h"
 #include "settings.h"
 #include "tab_text.h"
 #include "version.h"
+#include "xml_reader.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -92,8 +94,11 @@ void NactiVstup(const Volby& v, TabulkaPrikazu& tabulka) {
             hlaseni = NactiCSV(tabulka, v.vstup);
             break;
         case FormatVstupu::Xml:
+            NactiXML(tabulka, v.vstup);
+            break;
         case FormatVstupu::Json:
-            break; // refused before reading
+            hlaseni = NactiJSON(tabulka, v.vstup);
+            break;
         }
     }
     if (hlaseni) {
@@ -102,14 +107,6 @@ void NactiVstup(const Volby& v, TabulkaPrikazu& tabulka) {
 }
 
 int Spust(const Volby& v) {
-    const FormatVstupu format =
-        v.vstup == "-" ? FormatVstupu::Csv : v.format.value_or(FormatPodlePripony(v.vstup));
-    if (format != FormatVstupu::Csv) {
-        std::cerr << "halvek-abo: formát " << (format == FormatVstupu::Xml ? "XML" : "JSON")
-                  << " zatím není k dispozici.\n";
-        return ChybnePouziti;
-    }
-
     TabulkaPrikazu tabulka;
     try {
         NactiVstup(v, tabulka);

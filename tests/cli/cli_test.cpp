@@ -157,3 +157,51 @@ TEST_F(Prevodnik, DefaultSettingsBesideTheProgramTakeOverTheOldFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Prevodnik, XmlAndJsonTables) {
+    const std::string xml = HALVEK_TEST_DATA "/xml/";
+    const std::string json = HALVEK_TEST_DATA "/json/";
+    auto v = Spust({"--table", xml + "kodovani-utf16le.xml"});
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_EQ(v.vystup, "1\t\t\t\t\t\tNájem, café, Größe\n");
+
+    // Line ends and TABs inside a field come out escaped; -f wins over the extension.
+    halvek::test::Zapis(slozka_.Cesta("p.txt"),
+                        "<p><zaznam><CisloUctu>\n a\tb\\</CisloUctu></zaznam></p>");
+    v = Spust({"-f", "xml", "--table", "p.txt"});
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_EQ(v.vystup, "\\n a\\tb\\\\\t\t\t\t\t\t\n");
+
+    v = Spust({"--table", json + "prikazy.json"});
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_NE(v.vystup.find("\t\t1234,50\t\t\tFalse\tTrue\n"), std::string::npos) << v.vystup;
+}
+
+TEST_F(Prevodnik, XmlAndJsonFailures) {
+    const std::string xml = HALVEK_TEST_DATA "/xml/";
+    const std::string json = HALVEK_TEST_DATA "/json/";
+    const struct {
+        std::string soubor;
+        std::string vystup; // the rows read before the error
+    } pripady[] = {
+        {xml + "spatny-konec.xml", ""},
+        {xml + "nezname-kodovani.xml", ""},
+        {json + "dvakrat-klic.json", ""},
+        {json + "prvek-neni-objekt.json", "1\t\t\t\t\t\t\n\t\t\t\t\t\t\n"},
+        {json + "null-smerovy-kod.json", "1\t\t\t\t\t\t\n2\t\t\t\t\t\t\n"},
+    };
+    for (const auto& p : pripady) {
+        auto v = Spust({"--table", p.soubor});
+        EXPECT_EQ(v.kod, 3) << p.soubor;
+        EXPECT_EQ(v.vystup, p.vystup) << p.soubor;
+        EXPECT_NE(v.chyby.find(p.soubor), std::string::npos) << v.chyby;
+        // Without --table nothing is written either.
+        v = Spust({"-s", Data + "firma.ini", "-o", "ven.abo", p.soubor});
+        EXPECT_EQ(v.kod, 3) << p.soubor;
+        EXPECT_FALSE(std::filesystem::exists(slozka_.Cesta("ven.abo")));
+    }
+}
+
+} // namespace

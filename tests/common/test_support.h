@@ -1,12 +1,14 @@
 #pragma once
 
 #include "number_format.h"
+#include "order_table.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace halvek::test {
 
@@ -56,6 +58,19 @@ public:
 private:
     FormatCisla puvodni_;
 };
+
+// Rows as "field|field|...", so an expectation reads at a glance.
+inline std::vector<std::string> RadkyJakoText(const TabulkaPrikazu& t) {
+    std::vector<std::string> vysledek;
+    for (const auto& r : t.Radky()) {
+        std::string s;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            s += (i ? "|" : "") + r[i];
+        }
+        vysledek.push_back(s);
+    }
+    return vysledek;
+}
 
 inline const FormatCisla CeskyFormat{',', ' '};
 inline const FormatCisla AnglickyFormat{'.', ','};

@@ -10,17 +10,8 @@ using namespace std::string_literals;
 
 namespace {
 
-// Rows as "field|field|...", so a case reads at a glance.
 std::vector<std::string> Radky(const TabulkaPrikazu& t) {
-    std::vector<std::string> vysledek;
-    for (const auto& r : t.Radky()) {
-        std::string s;
-        for (std::size_t i = 0; i < r.size(); ++i) {
-            s += (i ? "|" : "") + r[i];
-        }
-        vysledek.push_back(s);
-    }
-    return vysledek;
+    return test::RadkyJakoText(t);
 }
 
 std::vector<std::string> Vloz(const std::string& text) {

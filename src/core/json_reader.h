@@ -1,0 +1,21 @@
+#pragma once
+
+#include "order_table.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace halvek {
+
+// Appends one row per element of the root array. The whole text is parsed first: invalid JSON,
+// an object with a key twice, throws Chyba naming the file before any row. An element that is
+// no object, or null, an object or an array under a field other than CisloUctu, stops the
+// reading with Chyba after the row and the fields before it were written. A root that is no
+// array adds nothing. An empty or blank file returns the message for the user.
+std::optional<std::string> NactiJSON(TabulkaPrikazu& tabulka, const std::string& cesta);
+
+std::optional<std::string> NactiJSONZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty,
+                                           const std::string& nazev);
+
+} // namespace halvek

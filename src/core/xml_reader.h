@@ -1,0 +1,18 @@
+#pragma once
+
+#include "order_table.h"
+
+#include <string>
+#include <string_view>
+
+namespace halvek {
+
+// Appends one row per "zaznam" child of the root element. The whole document is parsed first,
+// so a file that is not well-formed (or names an unsupported encoding) throws Chyba naming the
+// file and the line before any row is appended. No DTD, no external entity, no network.
+void NactiXML(TabulkaPrikazu& tabulka, const std::string& cesta);
+
+// The same for a document already in memory; `nazev` names it in error messages.
+void NactiXMLZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty, const std::string& nazev);
+
+} // namespace halvek

@@ -1,0 +1,90 @@
+#include "error.h"
+#include "json_reader.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace halvek;
+using halvek::test::RadkyJakoText;
+using V = std::vector<std::string>;
+
+namespace {
+
+const std::string Data = HALVEK_TEST_DATA "/json/";
+
+TEST(NactiJSON, ValuesAsText) {
+    test::SFormatem f(test::CeskyFormat);
+    TabulkaPrikazu t;
+    EXPECT_EQ(NactiJSON(t, Data + "prikazy.json"), std::nullopt);
+    EXPECT_EQ(RadkyJakoText(t), (V{
+                                    "19-1122334455|0800|150,50|1234|0308||Nájem \"červen\"\tČ😀",
+                                    "||||||",
+                                    "||1234,50|||False|True",
+                                    "||||||",
+                                    "|0|1000,00|0,1|-12|18446744073709551615|1,23456789012346E22",
+                                    "||0,00||||posledni",
+                                }));
+}
+
+TEST(NactiJSON, NumbersFollowTheDecimalSeparator) {
+    test::SFormatem f(test::AnglickyFormat);
+    TabulkaPrikazu t;
+    NactiJSONZBajtu(t, R"([{"VariabilniSymbol": 1234.5, "Castka": 1234.5}])", "x.json");
+    EXPECT_EQ(RadkyJakoText(t), V{"||1234.50|1234.5|||"});
+}
+
+TEST(NactiJSON, FilesWithoutOrders) {
+    const struct {
+        const char* soubor;
+        std::optional<std::string> hlaseni;
+        V radky;
+    } pripady[] = {
+        {"korenovy-objekt.json", std::nullopt, {}},
+        {"prazdne-pole.json", std::nullopt, {}},
+        {"koren-retezec.json", std::nullopt, {}},
+        {"prazdny.json", "Vybraný soubor neobsahuje žádný záznam.", {}},
+        {"jen-mezery.json", "Vybraný soubor neobsahuje žádný záznam.", {}},
+        {"bom.json", std::nullopt, {"1||||||"}},
+    };
+    for (const auto& p : pripady) {
+        TabulkaPrikazu t;
+        EXPECT_EQ(NactiJSON(t, Data + p.soubor), p.hlaseni) << p.soubor;
+        EXPECT_EQ(RadkyJakoText(t), p.radky) << p.soubor;
+    }
+}
+
+TEST(NactiJSON, ErrorsKeepTheRowsBeforeThem) {
+    const struct {
+        const char* soubor;
+        std::string vZprave;
+        V radky;
+    } pripady[] = {
+        {"prvek-neni-objekt.json", "prvek 2 pole není objekt", {"1||||||", "||||||"}},
+        {"null-smerovy-kod.json", "„SmerovyKod“ hodnotu null", {"1||||||", "2||||||"}},
+        {"objekt-ve-zprave.json", "„Zprava“ hodnotu objekt", {"1||||||", "2||||||"}},
+        // What fails to parse appends nothing.
+        {"dvakrat-klic.json", "klíč „Castka“ je v jednom objektu dvakrát", {}},
+        {"dvakrat-klic-vnoreny.json", "klíč „a“", {}},
+        {"apostrofy.json", "řádek 1, sloupec 3", {}},
+        {"holy-klic.json", "řádek 1", {}},
+        {"neco-za-korenem.json", "řádek 1", {}},
+        {"komentar.json", "řádek 1", {}},
+        {"neplatne-utf8.json", "řádek 1", {}},
+        {"neukonceny.json", "řádek 3", {}},
+        {"neexistuje.json", "neexistuje", {}},
+    };
+    for (const auto& p : pripady) {
+        TabulkaPrikazu t;
+        try {
+            NactiJSON(t, Data + p.soubor);
+            ADD_FAILURE() << p.soubor << " was read";
+        } catch (const Chyba& e) {
+            const std::string zprava = e.what();
+            EXPECT_NE(zprava.find("„" + Data + p.soubor + "“"), std::string::npos) << zprava;
+            EXPECT_NE(zprava.find(p.vZprave), std::string::npos) << zprava;
+        }
+        EXPECT_EQ(RadkyJakoText(t), p.radky) << p.soubor;
+    }
+}
+
+} // namespace

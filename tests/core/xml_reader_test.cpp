@@ -1,0 +1,103 @@
+#include "error.h"
+#include "test_support.h"
+#include "xml_reader.h"
+
+#include <gtest/gtest.h>
+
+using namespace halvek;
+using halvek::test::RadkyJakoText;
+using V = std::vector<std::string>;
+
+namespace {
+
+const std::string Data = HALVEK_TEST_DATA "/xml/";
+
+V Nacti(const std::string& soubor) {
+    test::SFormatem f(test::CeskyFormat);
+    TabulkaPrikazu t;
+    NactiXML(t, Data + soubor);
+    return RadkyJakoText(t);
+}
+
+TEST(NactiXML, OrdersAreTheZaznamChildrenOfTheRoot) {
+    EXPECT_EQ(Nacti("zaznamy.xml"), (V{
+                                        "19-1122334455|0800|150,50|2025001|0308|12|Nájem (červen)",
+                                        "123||1234,50||||",
+                                        "||||||",
+                                        "||0,00||||",
+                                        "\n      35-987654321\n    ||||||",
+                                        "||||||ab <c> & &Čvnořený",
+                                        "||1,00||||",
+                                        "výchozí jmenný prostor||||||",
+                                    }));
+    EXPECT_EQ(Nacti("koren-zaznam.xml"), V{});
+    EXPECT_EQ(Nacti("bez-zaznamu.xml"), V{});
+}
+
+TEST(NactiXML, EveryEncodingGivesTheSameRows) {
+    const V ocekavano{"1||||||Nájem, café, Größe"};
+    for (const char* soubor :
+         {"kodovani-utf8.xml", "kodovani-utf16le.xml", "kodovani-utf16be.xml",
+          "kodovani-iso-8859-1.xml", "kodovani-latin1.xml", "kodovani-cp1250.xml"}) {
+        EXPECT_EQ(Nacti(soubor), ocekavano) << soubor;
+    }
+}
+
+TEST(NactiXML, MalformedFilesFailBeforeAnyRow) {
+    const std::pair<std::string, std::string> pripady[] = {
+        {"spatny-konec.xml", "řádek 3"},  {"dva-koreny.xml", "řádek 2"},
+        {"prazdny.xml", "prázdný"},       {"nezname-kodovani.xml", "x-nezname"},
+        {"neexistuje.xml", "neexistuje"},
+    };
+    for (const auto& [soubor, vZprave] : pripady) {
+        TabulkaPrikazu t;
+        try {
+            NactiXML(t, Data + soubor);
+            ADD_FAILURE() << soubor << " was read";
+        } catch (const Chyba& e) {
+            const std::string zprava = e.what();
+            EXPECT_NE(zprava.find("„" + Data + soubor + "“"), std::string::npos) << zprava;
+            EXPECT_NE(zprava.find(vZprave), std::string::npos) << zprava;
+        }
+        EXPECT_TRUE(t.JePrazdna()) << soubor;
+    }
+}
+
+TEST(NactiXML, ExternalEntitiesAreNeverRead) {
+    test::DocasnaSlozka d;
+    test::Zapis(d.Cesta("tajne.txt"), "TAJNE");
+    const std::string xml =
+        "<?xml version=\"1.0\"?>\n"
+        "<!DOCTYPE p [\n"
+        "  <!ENTITY soubor SYSTEM \"file://" +
+        d.Cesta("tajne.txt") +
+        "\">\n"
+        "  <!ENTITY relativni SYSTEM \"tajne.txt\">\n"
+        "  <!ENTITY % parametr SYSTEM \"tajne.txt\">\n"
+        "  %parametr;\n"
+        "  <!ENTITY vnitrni \"uvnitř\">\n"
+        "  <!ENTITY dvakrat \"&vnitrni;<i>&vnitrni;</i>\">\n"
+        "]>\n"
+        "<p><zaznam><Zprava>[&soubor;|&relativni;|&dvakrat;]</Zprava></zaznam></p>\n";
+    test::Zapis(d.Cesta("xxe.xml"), xml);
+    TabulkaPrikazu t;
+    NactiXML(t, d.Cesta("xxe.xml"));
+    EXPECT_EQ(RadkyJakoText(t), V{"||||||[||uvnitřuvnitř]"});
+}
+
+TEST(NactiXML, EntityExpansionIsBounded) {
+    // Ten levels of ten references each: far more text than any order could hold.
+    std::string xml = "<!DOCTYPE p [\n<!ENTITY e0 \"xxxxxxxxxx\">\n";
+    for (int i = 1; i <= 9; ++i) {
+        xml += "<!ENTITY e" + std::to_string(i) + " \"";
+        for (int j = 0; j < 10; ++j) {
+            xml += "&e" + std::to_string(i - 1) + ";";
+        }
+        xml += "\">\n";
+    }
+    xml += "]>\n<p><zaznam><Zprava>&e9;</Zprava></zaznam></p>\n";
+    TabulkaPrikazu t;
+    EXPECT_THROW(NactiXMLZBajtu(t, xml, "bomba.xml"), Chyba);
+}
+
+} // namespace
