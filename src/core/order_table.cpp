@@ -2,6 +2,8 @@
 
 #include "error.h"
 
+#include <iterator>
+
 namespace halvek {
 
 namespace {
@@ -24,6 +26,16 @@ void TabulkaPrikazu::Zapis(std::size_t radek, int sloupec, std::string text) {
         MimoRozsah(radek, sloupec);
     }
     radky_[radek][static_cast<std::size_t>(sloupec - 1)] = std::move(text);
+}
+
+void TabulkaPrikazu::Pripoj(TabulkaPrikazu&& jina) {
+    if (radky_.empty()) {
+        radky_ = std::move(jina.radky_);
+    } else {
+        radky_.insert(radky_.end(), std::make_move_iterator(jina.radky_.begin()),
+                      std::make_move_iterator(jina.radky_.end()));
+    }
+    jina.radky_.clear();
 }
 
 const std::string& TabulkaPrikazu::Pole(std::size_t radek, int sloupec) const {

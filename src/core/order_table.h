@@ -43,6 +43,9 @@ public:
 
     void Rezervuj(std::size_t pocet) { radky_.reserve(pocet); }
 
+    // Moves all rows of another table to the end of this one.
+    void Pripoj(TabulkaPrikazu&& jina);
+
 private:
     std::vector<RadekPrikazu> radky_;
 };

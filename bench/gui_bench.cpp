@@ -1,0 +1,65 @@
+// How long the main window takes to open 100,000 orders and to refresh the total after one
+// keystroke. Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/halvek_gui_bench
+
+#include "hlavni_f.h"
+#include "order_model.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+void VytvorSoubor(const QString& cesta, int pocet) {
+    std::ofstream f(cesta.toStdString(), std::ios::binary);
+    f << "CisloUctu\tSmerovyKod\tCastka\tVariabilniSymbol\tKonstantniSymbol\tSpecifickySymbol"
+         "\tZprava\r\n";
+    for (int i = 0; i < pocet; ++i) {
+        f << (i % 7 == 0 ? "19-" : "") << 1000000000 + i * 37 % 899999999 << '\t'
+          << (i % 3 == 0 ? "0800" : "0100") << '\t' << i % 100000 << ',' << i % 100 << '\t'
+          << 2025000000 + i << '\t' << "0308" << '\t' << '\t' << "Platba č. " << i
+          << " – nájem (červen)\r\n";
+    }
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication aplikace(argc, argv);
+    QTemporaryDir slozka;
+    const QString soubor = slozka.filePath(QStringLiteral("prikazy.csv"));
+    const int pocet = 100000;
+    VytvorSoubor(soubor, pocet);
+
+    std::vector<double> otevreni;
+    std::vector<double> soucet;
+    for (int pokus = 0; pokus < 5; ++pokus) {
+        halvek::gui::Thlavni okno;
+        okno.show();
+        QElapsedTimer cas;
+        cas.start();
+        okno.NactiSoubor(soubor, 2);
+        QApplication::processEvents();
+        otevreni.push_back(cas.nsecsElapsed() / 1e6);
+
+        const QModelIndex castka = okno.Model().index(pocet / 2, 2);
+        cas.restart();
+        okno.Model().setData(castka, QStringLiteral("123,4%1").arg(pokus), Qt::EditRole);
+        soucet.push_back(cas.nsecsElapsed() / 1e6);
+    }
+    std::printf("open %d orders into the window: median %.1f ms\n", pocet, Median(otevreni));
+    std::printf("total refresh after one keystroke (%d rows): median %.2f ms\n", pocet,
+                Median(soucet));
+    return 0;
+}

@@ -1,0 +1,73 @@
+#include "dialogs.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace halvek::gui {
+
+namespace {
+
+class QtDialogy final : public Dialogy {
+public:
+    std::optional<VybranySoubor> OtevritSoubor(QWidget* rodic, const DotazNaSoubor& d) override {
+        QFileDialog dialog(rodic, d.titulek);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return Zobraz(dialog, d);
+    }
+
+    std::optional<VybranySoubor> UlozitSoubor(QWidget* rodic, const DotazNaSoubor& d) override {
+        QFileDialog dialog(rodic, d.titulek);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(d.vychoziPripona);
+        dialog.selectFile(d.navrhovanyNazev);
+        return Zobraz(dialog, d);
+    }
+
+    void Zprava(QWidget* rodic, const QString& text) override {
+        QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text,
+                        QMessageBox::Ok, rodic);
+        box.exec();
+    }
+
+    void Varovani(QWidget* rodic, const QString& titulek, const QString& text) override {
+        QMessageBox box(QMessageBox::Warning, titulek, text, QMessageBox::Ok, rodic);
+        box.exec();
+    }
+
+private:
+    static std::optional<VybranySoubor> Zobraz(QFileDialog& dialog, const DotazNaSoubor& d) {
+        // The entries show their names only, not their patterns.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setNameFilters(d.filtry);
+        if (d.vybranyFiltr >= 0 && d.vybranyFiltr < d.filtry.size()) {
+            dialog.selectNameFilter(d.filtry[d.vybranyFiltr]);
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return std::nullopt;
+        }
+        return VybranySoubor{dialog.selectedFiles().first(),
+                             static_cast<int>(d.filtry.indexOf(dialog.selectedNameFilter()))};
+    }
+};
+
+std::unique_ptr<Dialogy>& Aktualni() {
+    static std::unique_ptr<Dialogy> dialogy = std::make_unique<QtDialogy>();
+    return dialogy;
+}
+
+} // namespace
+
+Dialogy& dialogy() {
+    return *Aktualni();
+}
+
+std::unique_ptr<Dialogy> NastavDialogy(std::unique_ptr<Dialogy> nove) {
+    std::unique_ptr<Dialogy> stare = std::move(Aktualni());
+    Aktualni() = std::move(nove);
+    return stare;
+}
+
+} // namespace halvek::gui

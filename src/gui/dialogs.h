@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace halvek::gui {
+
+struct VybranySoubor {
+    QString cesta;
+    int filtr = 0; // index of the filter entry selected when the dialog closed
+};
+
+struct DotazNaSoubor {
+    QString titulek;
+    QStringList filtry; // "Description (*.ext)"
+    int vybranyFiltr = 0;
+    QString navrhovanyNazev;
+    QString vychoziPripona;
+};
+
+// Every modal question the windows ask goes through here, so tests can answer it
+// without a modal loop.
+class Dialogy {
+public:
+    virtual ~Dialogy() = default;
+    virtual std::optional<VybranySoubor> OtevritSoubor(QWidget* rodic, const DotazNaSoubor& d) = 0;
+    virtual std::optional<VybranySoubor> UlozitSoubor(QWidget* rodic, const DotazNaSoubor& d) = 0;
+    // A plain box with an OK button, titled with the program's name.
+    virtual void Zprava(QWidget* rodic, const QString& text) = 0;
+    // A warning box with its own title.
+    virtual void Varovani(QWidget* rodic, const QString& titulek, const QString& text) = 0;
+};
+
+// The one in use; QFileDialog and QMessageBox unless a test put another in place.
+Dialogy& dialogy();
+// Takes over the given one and returns the previous.
+std::unique_ptr<Dialogy> NastavDialogy(std::unique_ptr<Dialogy> nove);
+
+} // namespace halvek::gui

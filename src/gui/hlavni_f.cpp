@@ -1,0 +1,487 @@
+#include "hlavni_f.h"
+
+#include "about.h"
+#include "amount.h"
+#include "cell_editor.h"
+#include "dialogs.h"
+#include "error.h"
+#include "json_reader.h"
+#include "order_model.h"
+#include "tab_text.h"
+#include "utils.h"
+#include "xml_reader.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#ifndef HALVEK_DOMOVSKA_STRANKA
+#define HALVEK_DOMOVSKA_STRANKA ""
+#endif
+
+// The icons live in this static library; their resource must be registered by hand.
+static void NactiIkony() {
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace halvek::gui {
+
+Thlavni* hlavni = nullptr;
+
+namespace {
+
+const QStringList FiltryOtevreni = {
+    QStringLiteral("Dokument XML (*.xml)"),
+    QStringLiteral("Dokument JSON (*.json)"),
+    QStringLiteral("Dokument CSV (*.csv)"),
+};
+
+class CekaciKurzor {
+public:
+    CekaciKurzor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CekaciKurzor() { QApplication::restoreOverrideCursor(); }
+    CekaciKurzor(const CekaciKurzor&) = delete;
+    CekaciKurzor& operator=(const CekaciKurzor&) = delete;
+};
+
+// The user's short date form with day and month of two digits and a four-digit year.
+QString FormatData() {
+    QString f = QLocale::system().dateFormat(QLocale::ShortFormat);
+    auto nahrad = [&f](QChar znak, const QString& za) {
+        int i = 0;
+        while (i < f.size()) {
+            if (f[i] != znak) {
+                ++i;
+                continue;
+            }
+            int j = i;
+            while (j < f.size() && f[j] == znak) {
+                ++j;
+            }
+            f.replace(i, j - i, za);
+            i += static_cast<int>(za.size());
+        }
+    };
+    nahrad(QLatin1Char('d'), QStringLiteral("dd"));
+    nahrad(QLatin1Char('M'), QStringLiteral("MM"));
+    nahrad(QLatin1Char('y'), QStringLiteral("yyyy"));
+    return f;
+}
+
+QToolButton* TlacitkoAkce(QWidget* rodic, QAction* akce, const char* jmeno, QRect kde) {
+    auto* t = new QToolButton(rodic);
+    t->setObjectName(QString::fromLatin1(jmeno));
+    t->setDefaultAction(akce);
+    t->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    t->setFocusPolicy(Qt::StrongFocus);
+    t->setGeometry(kde);
+    return t;
+}
+
+QToolButton* TlacitkoNavigace(QWidget* rodic, const char* jmeno, const char* ikona, int x) {
+    auto* t = new QToolButton(rodic);
+    t->setObjectName(QString::fromLatin1(jmeno));
+    t->setIcon(QIcon(QStringLiteral(":/ikony/") + QString::fromLatin1(ikona)));
+    t->setAutoRaise(true);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setGeometry(x, 4, 36, 28);
+    return t;
+}
+
+} // namespace
+
+Thlavni::Thlavni(QWidget* rodic) : QMainWindow(rodic) {
+    hlavni = this;
+    NactiIkony();
+    setObjectName(QStringLiteral("hlavni"));
+    model_ = new ModelTabulky(this);
+    VytvorAkce();
+    VytvorMenu();
+    VytvorOvladaciPrvky();
+    move(366, 250);
+    FormCreate();
+}
+
+Thlavni::~Thlavni() {
+    if (hlavni == this) {
+        hlavni = nullptr;
+    }
+}
+
+QAction* Thlavni::Akce(const char* jmeno, const QString& text, const QString& ikona) {
+    auto* a = new QAction(QIcon(QStringLiteral(":/ikony/") + ikona), text, this);
+    a->setObjectName(QString::fromLatin1(jmeno));
+    addAction(a); // so its shortcut works anywhere in the window
+    return a;
+}
+
+void Thlavni::VytvorAkce() {
+    struct Popis {
+        const char* jmeno;
+        const char* text;
+        const char* ikona;
+        void (Thlavni::*obsluha)();
+    };
+    const Popis akce[] = {
+        {"Akce_Otevrit", "Otevřít soubor", "otevrit.svg", &Thlavni::Akce_OtevritExecute},
+        {"Akce_VlozitZeSchranky", "Vložit ze schránky", "vlozit.svg",
+         &Thlavni::Akce_VlozitZeSchrankyExecute},
+        {"Akce_Konec", "Konec", "konec.svg", &Thlavni::Akce_KonecExecute},
+        {"Akce_Nastaveni", "Nastavení", "nastaveni.svg", &Thlavni::Akce_NastaveniExecute},
+        {"Akce_ExportABO", "Export do ABO", "export.svg", &Thlavni::Akce_ExportABOExecute},
+        {"Akce_DomovskaStranka", "Domovská stránka", "domovska_stranka.svg",
+         &Thlavni::Akce_DomovskaStrankaExecute},
+        {"Akce_OProgramu", "O programu", "o_programu.svg", &Thlavni::Akce_OProgramuExecute},
+    };
+    for (const Popis& p : akce) {
+        QAction* a = Akce(p.jmeno, QString::fromUtf8(p.text), QString::fromLatin1(p.ikona));
+        const auto obsluha = p.obsluha;
+        connect(a, &QAction::triggered, this,
+                [this, obsluha] { Bezpecne(this, [this, obsluha] { (this->*obsluha)(); }); });
+    }
+    findChild<QAction*>(QStringLiteral("Akce_Otevrit"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+}
+
+void Thlavni::VytvorMenu() {
+    QMenuBar* hmenu = menuBar();
+    hmenu->setObjectName(QStringLiteral("HMenu"));
+    auto akce = [this](const char* jmeno) {
+        return findChild<QAction*>(QString::fromLatin1(jmeno), Qt::FindDirectChildrenOnly);
+    };
+    // A menu item of its own name that shows and runs an action.
+    auto polozka = [&](QMenu* menu, const char* jmeno, const char* nazevAkce) {
+        QAction* a = akce(nazevAkce);
+        auto* p = new QAction(a->icon(), a->text(), menu);
+        p->setObjectName(QString::fromLatin1(jmeno));
+        if (!a->shortcut().isEmpty()) {
+            p->setText(a->text() + QLatin1Char('\t') +
+                       a->shortcut().toString(QKeySequence::NativeText));
+        }
+        connect(p, &QAction::triggered, a, &QAction::trigger);
+        connect(a, &QAction::enabledChanged, p, &QAction::setEnabled);
+        menu->addAction(p);
+    };
+    auto oddelovac = [](QMenu* menu, const char* jmeno) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(jmeno));
+    };
+    auto nabidka = [&](const char* jmeno, const char* text) {
+        QMenu* m = hmenu->addMenu(QString::fromUtf8(text));
+        m->setObjectName(QString::fromLatin1(jmeno));
+        return m;
+    };
+    QMenu* soubor = nabidka("HMenu_Soubor", "Soubor");
+    oddelovac(soubor, "Separator5");
+    polozka(soubor, "HMenu_Otevrit", "Akce_Otevrit");
+    polozka(soubor, "HMenu_VlozitZeSchranky", "Akce_VlozitZeSchranky");
+    oddelovac(soubor, "Separator1");
+    polozka(soubor, "HMenu_Konec", "Akce_Konec");
+    QMenu* nastroje = nabidka("HMenu_Nastroje", "Nástroje");
+    polozka(nastroje, "HMenu_Nastaveni", "Akce_Nastaveni");
+    oddelovac(nastroje, "Separator4");
+    polozka(nastroje, "HMenu_ExportABO", "Akce_ExportABO");
+    QMenu* napoveda = nabidka("HMenu_NapovedaKolekce", "Nápověda");
+    polozka(napoveda, "HMenu_DomovskaStranka", "Akce_DomovskaStranka");
+    oddelovac(napoveda, "Separator2");
+    polozka(napoveda, "HMenu_OProgramu", "Akce_OProgramu");
+}
+
+void Thlavni::VytvorOvladaciPrvky() {
+    auto* stred = new QWidget(this);
+    stred->setMinimumSize(750, 500);
+    auto* rozlozeni = new QVBoxLayout(stred);
+    rozlozeni->setContentsMargins(0, 0, 0, 0);
+    rozlozeni->setSpacing(0);
+
+    auto* horni = new QWidget(stred);
+    horni->setObjectName(QStringLiteral("PanelHorni"));
+    horni->setFixedHeight(48);
+    auto akce = [this](const char* jmeno) {
+        return findChild<QAction*>(QString::fromLatin1(jmeno), Qt::FindDirectChildrenOnly);
+    };
+    QToolButton* otevrit =
+        TlacitkoAkce(horni, akce("Akce_Otevrit"), "Tl_Otevrit", QRect(8, 8, 115, 30));
+    QToolButton* vlozit = TlacitkoAkce(horni, akce("Akce_VlozitZeSchranky"), "Tl_VlozitZeSchranky",
+                                       QRect(128, 8, 136, 30));
+    datum_ = new QDateEdit(horni);
+    datum_->setObjectName(QStringLiteral("DT_Datum"));
+    datum_->setCalendarPopup(true);
+    datum_->setDisplayFormat(FormatData());
+    datum_->setGeometry(384, 12, 87, 23);
+    datum_->setMinimumWidth(datum_->sizeHint().width());
+    QToolButton* export_ =
+        TlacitkoAkce(horni, akce("Akce_ExportABO"), "Tl_ExportABO", QRect(480, 8, 120, 30));
+    // The date may need more room than the design gave it; keep the export button clear of it.
+    export_->move(std::max(480, datum_->geometry().right() + 9), 8);
+
+    grid_ = new QTableView(stred);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+
+    auto* dolni = new QWidget(stred);
+    dolni->setObjectName(QStringLiteral("PanelDolni"));
+    dolni->setFixedHeight(39);
+    naZacatek_ = TlacitkoNavigace(dolni, "SB_NaZacatek", "na_zacatek.svg", 8);
+    vzad_ = TlacitkoNavigace(dolni, "SB_Vzad", "vzad.svg", 44);
+    vpred_ = TlacitkoNavigace(dolni, "SB_Vpred", "vpred.svg", 80);
+    naKonec_ = TlacitkoNavigace(dolni, "SB_NaKonec", "na_konec.svg", 117);
+    pocitadlo_ = new QLabel(dolni);
+    pocitadlo_->setObjectName(QStringLiteral("La_Pocitadlo"));
+    pocitadlo_->move(168, 13);
+    castkaCelkem_ = new QLabel(dolni);
+    castkaCelkem_->setObjectName(QStringLiteral("La_CastkaCelkem"));
+    castkaCelkem_->move(272, 13);
+
+    rozlozeni->addWidget(horni);
+    rozlozeni->addWidget(grid_, 1);
+    rozlozeni->addWidget(dolni);
+    setCentralWidget(stred);
+
+    setTabOrder(otevrit, vlozit);
+    setTabOrder(vlozit, datum_);
+    setTabOrder(datum_, export_);
+    setTabOrder(export_, grid_);
+
+    connect(naZacatek_, &QToolButton::clicked, this, [this] { NastavRadek(0); });
+    connect(vzad_, &QToolButton::clicked, this, [this] {
+        const int r = grid_->currentIndex().row();
+        if (r > 0) {
+            NastavRadek(r - 1);
+        }
+    });
+    connect(vpred_, &QToolButton::clicked, this, [this] {
+        const int r = grid_->currentIndex().row();
+        if (r < model_->rowCount() - 1) {
+            NastavRadek(r + 1);
+        }
+    });
+    connect(naKonec_, &QToolButton::clicked, this, [this] { NastavRadek(model_->rowCount() - 1); });
+}
+
+void Thlavni::FormCreate() {
+    setWindowTitle(QStringLiteral("Halvek"));
+    SlozkaProgramu = QCoreApplication::applicationDirPath();
+    if (!SlozkaProgramu.isEmpty() && !SlozkaProgramu.endsWith(QLatin1Char('/'))) {
+        SlozkaProgramu += QLatin1Char('/');
+    }
+    NactiFormatCislaZeSystemu();
+    NactiNastaveni();
+
+    grid_->setModel(model_);
+    grid_->setItemDelegate(new EditorBunky(grid_));
+    grid_->setGridStyle(Qt::DotLine);
+    grid_->setTabKeyNavigation(false);
+    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                           QAbstractItemView::EditKeyPressed);
+    grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    grid_->setWordWrap(false);
+    QHeaderView* radky = grid_->verticalHeader();
+    radky->setSectionResizeMode(QHeaderView::Fixed);
+    radky->setMinimumWidth(40);
+    radky->setDefaultAlignment(Qt::AlignCenter);
+    QHeaderView* titulky = grid_->horizontalHeader();
+    // Dragging a title moves the column on screen only; each field keeps its meaning.
+    titulky->setSectionsMovable(true);
+    titulky->setHighlightSections(false);
+    for (int pole = 1; pole <= PocetPoli; ++pole) {
+        grid_->setColumnWidth(pole - 1, PopisSloupce(pole).sirka);
+    }
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { AktualizujPocitadlo(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { AktualizujSoucet(); });
+
+    datum_->setDate(QDate::currentDate());
+    castkaCelkem_->setText(QStringLiteral("Částka celkem: 0,00"));
+    castkaCelkem_->adjustSize();
+    AktualizujPocitadlo();
+}
+
+QString Thlavni::CestaNastaveni() const {
+    return SlozkaProgramu + QString::fromUtf8(NazevSouboruNastaveni);
+}
+
+void Thlavni::NactiNastaveni() {
+    // A file that cannot be read is reported; the program goes on with the defaults.
+    Bezpecne(this, [this] {
+        PrevezmiStarySoubor(SlozkaProgramu.toStdString());
+        nastaveni = halvek::NactiNastaveni(CestaNastaveni().toStdString());
+    });
+}
+
+void Thlavni::changeEvent(QEvent* udalost) {
+    if (udalost->type() == QEvent::LocaleChange) {
+        NactiFormatCislaZeSystemu();
+    }
+    QMainWindow::changeEvent(udalost);
+}
+
+void Thlavni::AktualizujPocitadlo() {
+    const int pocet = model_->rowCount();
+    if (pocet < 1) {
+        pocitadlo_->setText(QStringLiteral("0 z 0"));
+        for (QToolButton* t : {naZacatek_, vzad_, vpred_, naKonec_}) {
+            t->setEnabled(false);
+        }
+    } else {
+        // r and R as the grid counts them: the title row is row 0.
+        const int r = grid_->currentIndex().isValid() ? grid_->currentIndex().row() + 1 : 0;
+        const int R = pocet + 1;
+        const bool zpet = r > 1 && R > 2;
+        const bool dopredu = r + 1 < R && R > 2;
+        naZacatek_->setEnabled(zpet);
+        vzad_->setEnabled(zpet);
+        vpred_->setEnabled(dopredu);
+        naKonec_->setEnabled(dopredu);
+        pocitadlo_->setText(QStringLiteral("%1 z %2").arg(r).arg(pocet));
+    }
+    pocitadlo_->adjustSize();
+}
+
+void Thlavni::AktualizujSoucet() {
+    double soucet = 0;
+    for (const RadekPrikazu& r : model_->Tabulka().Radky()) {
+        const std::string& castka = r[PoleCastka - 1];
+        if (!castka.empty()) {
+            soucet += TextNaCislo(castka);
+        }
+    }
+    castkaCelkem_->setText(QStringLiteral("Částka celkem: ") +
+                           QString::fromStdString(FormatujSoucet(soucet)));
+    castkaCelkem_->adjustSize();
+}
+
+void Thlavni::NastavRadek(int radek) {
+    if (radek < 0 || radek >= model_->rowCount()) {
+        return;
+    }
+    const int sloupec = std::max(grid_->currentIndex().column(), 0);
+    grid_->setCurrentIndex(model_->index(radek, sloupec));
+}
+
+void Thlavni::PripojRadky(TabulkaPrikazu&& nove) {
+    const bool bylaPrazdna = model_->rowCount() == 0;
+    model_->PripojRadky(std::move(nove));
+    if (bylaPrazdna && model_->rowCount() > 0) {
+        NastavRadek(0);
+    }
+}
+
+void Thlavni::NactiSoubor(const QString& cesta, int filtr) {
+    TabulkaPrikazu nove;
+    std::optional<std::string> hlaseni;
+    std::optional<std::string> chyba;
+    {
+        CekaciKurzor kurzor;
+        const std::string soubor = cesta.toStdString();
+        try {
+            switch (filtr) {
+            case 0:
+                NactiXML(nove, soubor);
+                break;
+            case 1:
+                hlaseni = NactiJSON(nove, soubor);
+                break;
+            case 2:
+                hlaseni = NactiCSV(nove, soubor);
+                break;
+            default:
+                break;
+            }
+        } catch (const std::exception& e) {
+            chyba = e.what();
+        }
+        // Rows read before an error stay.
+        PripojRadky(std::move(nove));
+    }
+    if (hlaseni) {
+        dialogy().Zprava(this, QString::fromStdString(*hlaseni));
+    }
+    AktualizujPocitadlo();
+    AktualizujSoucet();
+    if (chyba) {
+        dialogy().Zprava(this, QString::fromStdString(*chyba));
+    }
+}
+
+void Thlavni::VlozRadky(const std::vector<std::string_view>& radky) {
+    TabulkaPrikazu nove;
+    std::optional<std::string> chyba;
+    {
+        CekaciKurzor kurzor;
+        try {
+            halvek::VlozRadky(nove, radky);
+        } catch (const std::exception& e) {
+            chyba = e.what();
+        }
+        PripojRadky(std::move(nove));
+    }
+    AktualizujPocitadlo();
+    AktualizujSoucet();
+    if (chyba) {
+        dialogy().Zprava(this, QString::fromStdString(*chyba));
+    }
+}
+
+void Thlavni::Akce_OtevritExecute() {
+    DotazNaSoubor dotaz;
+    dotaz.titulek = QStringLiteral("Vyberte soubor ...");
+    dotaz.filtry = FiltryOtevreni;
+    dotaz.vybranyFiltr = 0;
+    const auto vyber = dialogy().OtevritSoubor(this, dotaz);
+    if (vyber) {
+        model_->Vycisti();
+        NactiSoubor(vyber->cesta, vyber->filtr);
+        return;
+    }
+    AktualizujPocitadlo();
+    AktualizujSoucet();
+}
+
+void Thlavni::Akce_VlozitZeSchrankyExecute() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText()) {
+        dialogy().Zprava(this, QStringLiteral("Schránka neobsahuje text!"));
+        return;
+    }
+    const std::string text = data->text().toStdString();
+    const auto radky = RozdelNaRadky(text);
+    if (radky.empty()) {
+        dialogy().Zprava(this, QStringLiteral("Obsah schránky obsahuje žádný záznam nebo "
+                                              "neodpovídá požadované struktuře."));
+        return;
+    }
+    VlozRadky(radky);
+}
+
+void Thlavni::Akce_KonecExecute() {
+    close();
+}
+
+void Thlavni::Akce_NastaveniExecute() {}
+
+void Thlavni::Akce_ExportABOExecute() {}
+
+void Thlavni::Akce_DomovskaStrankaExecute() {
+    OtevriURL(QStringLiteral(HALVEK_DOMOVSKA_STRANKA));
+}
+
+void Thlavni::Akce_OProgramuExecute() {
+    ZobrazOProgramu(this, QStringLiteral("Halvek"), NactiCisloVerze());
+}
+
+} // namespace halvek::gui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "order_table.h"
+
+#include <QAbstractTableModel>
+
+namespace halvek::gui {
+
+// The order table as the grid shows it: seven columns, the fields 1 to 7; the vertical
+// header numbers the orders from 1. Every cell is free text and editable.
+class ModelTabulky : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit ModelTabulky(QObject* rodic = nullptr);
+
+    const TabulkaPrikazu& Tabulka() const { return tabulka_; }
+
+    void Vycisti();
+    // Appends the rows of another table, moving their texts.
+    void PripojRadky(TabulkaPrikazu&& nove);
+
+    int rowCount(const QModelIndex& rodic = {}) const override;
+    int columnCount(const QModelIndex& rodic = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& hodnota, int role) override;
+    QVariant headerData(int sekce, Qt::Orientation smer, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    TabulkaPrikazu tabulka_;
+};
+
+// Titles, alignments and widths of the seven columns.
+struct Sloupec {
+    const char* titulek;
+    Qt::Alignment zarovnani;
+    int sirka;
+};
+const Sloupec& PopisSloupce(int pole);
+
+} // namespace halvek::gui

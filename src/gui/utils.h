@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace halvek::gui {
+
+// Hands the address to the system's default handler; true when it was accepted.
+bool OtevriURL(const QString& adresa);
+
+// Sets the core's number format from the user's locale.
+void NactiFormatCislaZeSystemu();
+
+// Runs a command and shows what it throws in a plain box, so no exception reaches Qt.
+void Bezpecne(QWidget* rodic, const std::function<void()>& prikaz);
+
+} // namespace halvek::gui

@@ -1,0 +1,488 @@
+#include "about.h"
+#include "hlavni_f.h"
+#include "order_model.h"
+#include "test_dialogs.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace halvek;
+using namespace halvek::gui;
+
+namespace {
+
+const QString Data = QStringLiteral(HALVEK_TEST_DATA);
+
+QString Slozka() {
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+void Zapis(const QString& cesta, const QByteArray& obsah) {
+    QFile f(cesta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(obsah);
+}
+
+QByteArray Precti(const QString& cesta) {
+    QFile f(cesta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class HlavniTest : public QObject {
+    Q_OBJECT
+
+    test::TestDialogy* dialogy_ = nullptr;
+    std::unique_ptr<Dialogy> puvodni_;
+    std::unique_ptr<Thlavni> okno_;
+
+    void UklidNastaveni() {
+        QDir(Slozka() + QStringLiteral("Halvek.ini")).removeRecursively();
+        QFile::remove(Slozka() + QStringLiteral("Halvek.ini"));
+        QFile::remove(Slozka() + QStringLiteral("Trensa.ini"));
+    }
+
+    Thlavni& Okno() {
+        if (!okno_) {
+            okno_ = std::make_unique<Thlavni>();
+        }
+        return *okno_;
+    }
+    template <typename T> T* Prvek(const char* jmeno) {
+        auto* p = Okno().findChild<T*>(QString::fromLatin1(jmeno));
+        if (!p) {
+            qFatal("missing %s", jmeno);
+        }
+        return p;
+    }
+    QString Pocitadlo() { return Prvek<QLabel>("La_Pocitadlo")->text(); }
+    QString Celkem() { return Prvek<QLabel>("La_CastkaCelkem")->text(); }
+    // Enabled states of first, previous, next, last as "1100".
+    QString Tlacitka() {
+        QString s;
+        for (const char* j : {"SB_NaZacatek", "SB_Vzad", "SB_Vpred", "SB_NaKonec"}) {
+            s += Prvek<QToolButton>(j)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        }
+        return s;
+    }
+    void Spust(const char* akce) { Prvek<QAction>(akce)->trigger(); }
+    void Vloz(const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        Spust("Akce_VlozitZeSchranky");
+    }
+    void Otevri(const QString& soubor, int filtr) {
+        dialogy_->odpovedi.push_back(VybranySoubor{soubor, filtr});
+        Spust("Akce_Otevrit");
+    }
+    QString Bunka(int radek, int pole) {
+        return QString::fromStdString(Okno().Model().Tabulka().Pole(radek, pole));
+    }
+
+private slots:
+    void init() {
+        UklidNastaveni();
+        auto d = std::make_unique<test::TestDialogy>();
+        dialogy_ = d.get();
+        puvodni_ = NastavDialogy(std::move(d));
+    }
+
+    void cleanup() {
+        okno_.reset();
+        NastavDialogy(std::move(puvodni_));
+        UklidNastaveni();
+    }
+
+    void startUp() {
+        Thlavni& o = Okno();
+        QCOMPARE(o.windowTitle(), QStringLiteral("Halvek"));
+        QCOMPARE(o.objectName(), QStringLiteral("hlavni"));
+        QCOMPARE(hlavni, &o);
+        QCOMPARE(o.SlozkaProgramu, Slozka());
+        QCOMPARE(Pocitadlo(), QStringLiteral("0 z 0"));
+        QCOMPARE(Tlacitka(), QStringLiteral("0000"));
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 0,00"));
+        QCOMPARE(o.DT_Datum()->date(), QDate::currentDate());
+        QCOMPARE(QString::fromStdString(o.nastaveni.NazevBanky),
+                 QStringLiteral("Česká spořitelna, a.s., Praha 1, Na Příkopě 29"));
+        QCOMPARE(QString::fromStdString(o.nastaveni.SmerovyKod), QStringLiteral("0800"));
+        QVERIFY(!QFile::exists(Slozka() + QStringLiteral("Halvek.ini")));
+        QVERIFY(dialogy_->zpravy.isEmpty());
+
+        // Columns: titles, alignment and widths.
+        const char* titulky[] = {"Číslo účtu", "Kód",           "Částka", "Variabilní s.",
+                                 "Konst. s.",  "Specifický s.", "Zpráva"};
+        const int sirky[] = {140, 50, 80, 80, 50, 80, 200};
+        for (int c = 0; c < 7; ++c) {
+            QCOMPARE(o.Model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
+                     QString::fromUtf8(titulky[c]));
+            QCOMPARE(o.Grid1()->columnWidth(c), sirky[c]);
+        }
+        QVERIFY(o.Grid1()->horizontalHeader()->sectionsMovable());
+        QCOMPARE(o.Grid1()->gridStyle(), Qt::DotLine);
+        QVERIFY(!o.Grid1()->tabKeyNavigation());
+
+        // Every named control and action is there under its name.
+        for (const char* jmeno :
+             {"PanelHorni", "PanelDolni", "Tl_Otevrit", "Tl_VlozitZeSchranky", "DT_Datum",
+              "Tl_ExportABO", "Grid1", "SB_NaZacatek", "SB_Vzad", "SB_Vpred", "SB_NaKonec",
+              "La_Pocitadlo", "La_CastkaCelkem", "HMenu"}) {
+            QVERIFY2(o.findChild<QWidget*>(QString::fromLatin1(jmeno)), jmeno);
+        }
+        const struct {
+            const char* jmeno;
+            const char* text;
+        } akce[] = {
+            {"Akce_Otevrit", "Otevřít soubor"},
+            {"Akce_VlozitZeSchranky", "Vložit ze schránky"},
+            {"Akce_Konec", "Konec"},
+            {"Akce_Nastaveni", "Nastavení"},
+            {"Akce_ExportABO", "Export do ABO"},
+            {"Akce_DomovskaStranka", "Domovská stránka"},
+            {"Akce_OProgramu", "O programu"},
+        };
+        for (const auto& a : akce) {
+            auto* q = Prvek<QAction>(a.jmeno);
+            QCOMPARE(q->text(), QString::fromUtf8(a.text));
+            QVERIFY2(!q->icon().isNull(), a.jmeno);
+        }
+        QCOMPARE(Prvek<QAction>("Akce_Otevrit")->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(Prvek<QToolButton>("Tl_Otevrit")->defaultAction(), Prvek<QAction>("Akce_Otevrit"));
+        QCOMPARE(Prvek<QToolButton>("Tl_Otevrit")->geometry(), QRect(8, 8, 115, 30));
+
+        // The menu tree, separators included.
+        auto polozky = [&](const char* menu) {
+            QStringList s;
+            for (QAction* a : Prvek<QMenu>(menu)->actions()) {
+                s << a->objectName();
+            }
+            return s.join(QLatin1Char(' '));
+        };
+        QCOMPARE(polozky("HMenu_Soubor"),
+                 QStringLiteral("Separator5 HMenu_Otevrit HMenu_VlozitZeSchranky Separator1 "
+                                "HMenu_Konec"));
+        QCOMPARE(polozky("HMenu_Nastroje"),
+                 QStringLiteral("HMenu_Nastaveni Separator4 HMenu_ExportABO"));
+        QCOMPARE(polozky("HMenu_NapovedaKolekce"),
+                 QStringLiteral("HMenu_DomovskaStranka Separator2 HMenu_OProgramu"));
+
+        // The window never gets smaller than 750 × 500 below its menu.
+        o.show();
+        o.resize(100, 100);
+        QVERIFY(o.centralWidget()->width() >= 750);
+        QVERIFY(o.centralWidget()->height() >= 500);
+    }
+
+    void takesOverTheOldSettingsFile() {
+        Zapis(Slozka() + QStringLiteral("Trensa.ini"),
+              "[Konfigurace]\r\nNazevKlienta=STARA FIRMA\r\nDruhDat=1\r\n");
+        Thlavni& o = Okno();
+        QVERIFY(!QFile::exists(Slozka() + QStringLiteral("Trensa.ini")));
+        QCOMPARE(Precti(Slozka() + QStringLiteral("Halvek.ini")),
+                 QByteArray("[Konfigurace]\r\nNazevKlienta=STARA FIRMA\r\nDruhDat=1\r\n"));
+        QCOMPARE(QString::fromStdString(o.nastaveni.NazevKlienta), QStringLiteral("STARA FIRMA"));
+        QCOMPARE(o.nastaveni.DruhDat, 1);
+    }
+
+    void keepsBothFilesWhenTheNewOneExists() {
+        Zapis(Slozka() + QStringLiteral("Trensa.ini"), "[Konfigurace]\r\nNazevKlienta=STARA\r\n");
+        Zapis(Slozka() + QStringLiteral("Halvek.ini"), "[Konfigurace]\r\nNazevKlienta=NOVA\r\n");
+        QCOMPARE(QString::fromStdString(Okno().nastaveni.NazevKlienta), QStringLiteral("NOVA"));
+        QCOMPARE(Precti(Slozka() + QStringLiteral("Trensa.ini")),
+                 QByteArray("[Konfigurace]\r\nNazevKlienta=STARA\r\n"));
+    }
+
+    void unreadableSettingsAreReportedAndStartUpGoesOn() {
+        QDir().mkpath(Slozka() + QStringLiteral("Halvek.ini/x"));
+        Thlavni& o = Okno();
+        QCOMPARE(dialogy_->zpravy.size(), 1);
+        QVERIFY(dialogy_->zpravy[0].contains(QStringLiteral("Halvek.ini")));
+        QCOMPARE(QString::fromStdString(o.nastaveni.SmerovyKod), QStringLiteral("0800"));
+        QCOMPARE(Pocitadlo(), QStringLiteral("0 z 0"));
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 0,00"));
+        QCOMPARE(o.DT_Datum()->date(), QDate::currentDate());
+    }
+
+    void counterAndButtons() {
+        Okno();
+        Vloz(QStringLiteral("1\t0800\t10\n"));
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 1"));
+        QCOMPARE(Tlacitka(), QStringLiteral("0000"));
+
+        Vloz(QStringLiteral("2\t0800\t20\n3\t0800\t30\n4\t0800\t40\n"));
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 4")); // appending does not move the row
+        QCOMPARE(Tlacitka(), QStringLiteral("0011"));
+
+        const struct {
+            const char* tlacitko;
+            const char* pocitadlo;
+            const char* stav;
+        } kroky[] = {
+            {"SB_Vzad", "1 z 4", "0011"}, // nothing before the first
+            {"SB_Vpred", "2 z 4", "1111"}, {"SB_NaKonec", "4 z 4", "1100"},
+            {"SB_Vzad", "3 z 4", "1111"},  {"SB_NaZacatek", "1 z 4", "0011"},
+        };
+        for (const auto& k : kroky) {
+            // Disabled buttons cannot be clicked; their handlers check the bounds anyway.
+            Prvek<QToolButton>(k.tlacitko)->click();
+            QCOMPARE(Pocitadlo(), QString::fromLatin1(k.pocitadlo));
+            QCOMPARE(Tlacitka(), QString::fromLatin1(k.stav));
+        }
+        Prvek<QToolButton>("SB_NaKonec")->click();
+        Prvek<QToolButton>("SB_Vpred")->setEnabled(true);
+        Prvek<QToolButton>("SB_Vpred")->click();
+        QCOMPARE(Pocitadlo(), QStringLiteral("4 z 4"));
+
+        // The column stays where it was.
+        Okno().Grid1()->setCurrentIndex(Okno().Model().index(3, 4));
+        Prvek<QToolButton>("SB_NaZacatek")->click();
+        QCOMPARE(Okno().Grid1()->currentIndex(), Okno().Model().index(0, 4));
+    }
+
+    void totalOfAllAmounts() {
+        Okno();
+        Vloz(QStringLiteral("1\t0800\t1 234 567,891\n"
+                            "2\t0800\t-1000\n"
+                            "3\t0800\n"));
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 1 233 567,89"));
+        QCOMPARE(Bunka(2, 3), QString());
+        // Text typed into the table counts by the lenient reading: letters 0, empty skipped.
+        Okno().Model().setData(Okno().Model().index(2, 2), QStringLiteral("abc"), Qt::EditRole);
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 1 233 567,89"));
+        Okno().Model().setData(Okno().Model().index(0, 2), QStringLiteral("-5000"), Qt::EditRole);
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: -6 000,00"));
+    }
+
+    void totalFollowsEveryKeystrokeAndEscape() {
+        Thlavni& o = Okno();
+        o.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
+        Vloz(QStringLiteral("1\t0800\t10\n2\t0800\t5\n"));
+        QTableView* grid = o.Grid1();
+        const QModelIndex castka = o.Model().index(1, 2);
+        grid->setCurrentIndex(castka);
+        grid->edit(castka);
+        auto* editor = grid->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        const struct {
+            char klavesa;
+            const char* celkem;
+        } kroky[] = {{'2', "12,00"}, {'5', "35,00"}, {',', "35,00"}, {'5', "35,50"}};
+        for (const auto& k : kroky) {
+            QTest::keyClick(editor, k.klavesa);
+            QCOMPARE(Celkem(), QStringLiteral("Částka celkem: ") + QLatin1String(k.celkem));
+        }
+        QCOMPARE(Bunka(1, 3), QStringLiteral("25,5")); // kept as typed
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(Bunka(1, 3), QStringLiteral("5,00"));
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 15,00"));
+
+        // Typing elsewhere recomputes the same total; Enter keeps the text.
+        const QModelIndex zprava = o.Model().index(0, 6);
+        grid->setCurrentIndex(zprava);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the old editor
+        grid->edit(zprava);
+        editor = grid->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("Ahoj"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(Bunka(0, 7), QStringLiteral("Ahoj"));
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 15,00"));
+    }
+
+    void movedColumnsKeepTheirFields() {
+        Thlavni& o = Okno();
+        Vloz(QStringLiteral("1\t0800\t10\t99\n"));
+        o.Grid1()->horizontalHeader()->moveSection(2, 0);
+        o.Model().setData(o.Model().index(0, 3), QStringLiteral("77"), Qt::EditRole);
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 10,00"));
+        QCOMPARE(Bunka(0, 4), QStringLiteral("77"));
+    }
+
+    void openEachFilterEntry() {
+        Okno();
+        Otevri(Data + QStringLiteral("/xml/zaznamy.xml"), 0);
+        QCOMPARE(dialogy_->dotazy.size(), std::size_t{1});
+        const DotazNaSoubor& d = dialogy_->dotazy[0];
+        QCOMPARE(d.titulek, QStringLiteral("Vyberte soubor ..."));
+        QCOMPARE(d.filtry, (QStringList{QStringLiteral("Dokument XML (*.xml)"),
+                                        QStringLiteral("Dokument JSON (*.json)"),
+                                        QStringLiteral("Dokument CSV (*.csv)")}));
+        QCOMPARE(d.vybranyFiltr, 0);
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 8"));
+        QCOMPARE(Bunka(0, 3), QStringLiteral("150,50"));
+
+        // The next file replaces the orders.
+        Otevri(Data + QStringLiteral("/json/prikazy.json"), 1);
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 6"));
+        Otevri(Data + QStringLiteral("/abo/dva_prikazy.txt"), 2);
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 1 750,50"));
+        QVERIFY(dialogy_->zpravy.isEmpty());
+
+        // Cancel changes nothing but still refreshes.
+        Prvek<QLabel>("La_Pocitadlo")->setText(QStringLiteral("?"));
+        Spust("Akce_Otevrit");
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));
+    }
+
+    void openChoosesTheReaderByTheEntry() {
+        Okno();
+        Vloz(QStringLiteral("1\t0800\t10\n"));
+        // A tab-separated file read as XML: nothing is left, the parser's error is shown.
+        Otevri(Data + QStringLiteral("/abo/dva_prikazy.txt"), 0);
+        QCOMPARE(Pocitadlo(), QStringLiteral("0 z 0"));
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 0,00"));
+        QCOMPARE(dialogy_->zpravy.size(), 1);
+        QVERIFY(dialogy_->zpravy[0].contains(QStringLiteral("dva_prikazy.txt")));
+
+        // A JSON file read as tab-separated text: line by line.
+        Otevri(Data + QStringLiteral("/json/prazdne-pole.json"), 2);
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 1"));
+        QCOMPARE(Bunka(0, 1), QStringLiteral("[]"));
+    }
+
+    void openErrorsKeepTheRowsReadBefore() {
+        Okno();
+        Otevri(Data + QStringLiteral("/json/null-smerovy-kod.json"), 1);
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));
+        QCOMPARE(Bunka(1, 1), QStringLiteral("2"));
+        QCOMPARE(dialogy_->zpravy.size(), 1);
+        QVERIFY(dialogy_->zpravy[0].contains(QStringLiteral("null-smerovy-kod.json")));
+
+        QTemporaryDir d;
+        Zapis(d.filePath(QStringLiteral("prazdny.csv")), "");
+        Otevri(d.filePath(QStringLiteral("prazdny.csv")), 2);
+        QCOMPARE(dialogy_->zpravy.last(),
+                 QStringLiteral("Vybraný soubor neobsahuje žádný záznam."));
+        QCOMPARE(Pocitadlo(), QStringLiteral("0 z 0"));
+    }
+
+    void pasteAppends() {
+        Okno();
+        Vloz(QStringLiteral("CisloUctu\tSmerovyKod\tCastka\r\n1\t0800\t150,5\r\n2\t0100\t1\r\n"));
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));
+        Prvek<QToolButton>("SB_NaKonec")->click();
+        Vloz(QStringLiteral("1\t0800\t150,5\r\n2\t0100\t1\r\n"));
+        QCOMPARE(Pocitadlo(), QStringLiteral("2 z 4"));
+        QCOMPARE(Bunka(2, 3), QStringLiteral("150,50"));
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 303,00"));
+
+        // Eight fields: the rows before and the line's first seven fields stay.
+        Vloz(QStringLiteral("5\t0800\t5\n6\t2\t3\t4\t5\t6\t7\t8\n9\n"));
+        QCOMPARE(Pocitadlo(), QStringLiteral("2 z 6"));
+        QCOMPARE(Bunka(5, 7), QStringLiteral("7"));
+        QCOMPARE(dialogy_->zpravy.size(), 1);
+        QVERIFY(dialogy_->zpravy[0].contains(QStringLiteral("Řádek 2")));
+    }
+
+    void pasteWithoutText() {
+        Okno();
+        Vloz(QStringLiteral("1\t0800\t1\n"));
+        Prvek<QLabel>("La_Pocitadlo")->setText(QStringLiteral("?"));
+        Vloz(QString());
+        QCOMPARE(dialogy_->zpravy.last(),
+                 QStringLiteral("Obsah schránky obsahuje žádný záznam nebo neodpovídá "
+                                "požadované struktuře."));
+        auto* obrazek = new QMimeData;
+        obrazek->setData(QStringLiteral("image/png"), QByteArray("x"));
+        QGuiApplication::clipboard()->setMimeData(obrazek);
+        Spust("Akce_VlozitZeSchranky");
+        QCOMPARE(dialogy_->zpravy.last(), QStringLiteral("Schránka neobsahuje text!"));
+        QCOMPARE(Pocitadlo(), QStringLiteral("?")); // nothing refreshed
+        QCOMPARE(Okno().Model().rowCount(), 1);
+    }
+
+    void exitAsksNothing() {
+        Thlavni& o = Okno();
+        o.show();
+        Vloz(QStringLiteral("1\t0800\t1\n"));
+        Spust("Akce_Konec");
+        QVERIFY(!o.isVisible());
+        QVERIFY(dialogy_->zpravy.isEmpty());
+        QVERIFY(!QFile::exists(Slozka() + QStringLiteral("Halvek.ini")));
+    }
+
+    void aboutBox() {
+        std::unique_ptr<QDialog> box(
+            VytvorOProgramu(nullptr, QStringLiteral("Halvek"), QStringLiteral("1.0.0")));
+        QCOMPARE(box->windowTitle(), QStringLiteral("O programu"));
+        QCOMPARE(box->width(), 550);
+        QCOMPARE(box->height(), 16 + 56 + 24 + 69);
+        QCOMPARE(box->findChild<QLabel*>(QStringLiteral("La_Titul"))->text(),
+                 QStringLiteral("Halvek"));
+        QCOMPARE(box->findChild<QLabel*>(QStringLiteral("La_VerzeProgramu"))->text(),
+                 QStringLiteral("Verze programu:"));
+        QCOMPARE(box->findChild<QLabel*>(QStringLiteral("La_CisloVerze"))->text(),
+                 QStringLiteral("1.0.0"));
+        QCOMPARE(box->findChild<QLabel*>(QStringLiteral("La_CisloVerze"))->x(), 48 + 140);
+        QVERIFY(box->findChild<QPushButton*>(QStringLiteral("Tl_Ok")));
+        QRegularExpression verze(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"));
+        QVERIFY(verze.match(NactiCisloVerze()).hasMatch());
+
+        // From the menu: Escape closes it as "Ok" does.
+        Okno().show();
+        bool zavreno = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modalni = QApplication::activeModalWidget();
+            QVERIFY(modalni);
+            QCOMPARE(modalni->findChild<QLabel*>(QStringLiteral("La_Titul"))->text(),
+                     QStringLiteral("Halvek"));
+            QTest::keyClick(modalni, Qt::Key_Escape);
+            zavreno = true;
+        });
+        Spust("Akce_OProgramu");
+        QVERIFY(zavreno);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void modelContract() {
+        ModelTabulky model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        TabulkaPrikazu t;
+        for (int i = 0; i < 3; ++i) {
+            const auto r = t.PridejRadek();
+            t.Zapis(r, 1, std::to_string(i));
+        }
+        model.PripojRadky(std::move(t));
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.headerData(2, Qt::Vertical, Qt::DisplayRole).toInt(), 3);
+        QSignalSpy zmeny(&model, &QAbstractItemModel::dataChanged);
+        QVERIFY(model.setData(model.index(1, 6), QStringLiteral("zpráva"), Qt::EditRole));
+        QCOMPARE(zmeny.size(), 1);
+        QCOMPARE(model.data(model.index(1, 6), Qt::DisplayRole).toString(),
+                 QStringLiteral("zpráva"));
+        QCOMPARE(model.data(model.index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::AlignRight | Qt::AlignVCenter);
+        model.Vycisti();
+        QCOMPARE(model.rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(HlavniTest)
+#include "hlavni_test.moc"
