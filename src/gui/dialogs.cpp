@@ -37,6 +37,8 @@ public:
         box.exec();
     }
 
+    int ZobrazModalne(QDialog& okno) override { return okno.exec(); }
+
 private:
     static std::optional<VybranySoubor> Zobraz(QFileDialog& dialog, const DotazNaSoubor& d) {
         // The entries show their names only, not their patterns.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace halvek::gui {
@@ -34,6 +35,8 @@ public:
     virtual void Zprava(QWidget* rodic, const QString& text) = 0;
     // A warning box with its own title.
     virtual void Varovani(QWidget* rodic, const QString& titulek, const QString& text) = 0;
+    // Shows a window of the program modally; returns how it was closed (QDialog::DialogCode).
+    virtual int ZobrazModalne(QDialog& okno) = 0;
 };
 
 // The one in use; QFileDialog and QMessageBox unless a test put another in place.

@@ -5,7 +5,10 @@
 #include "cell_editor.h"
 #include "dialogs.h"
 #include "error.h"
+#include "export.h"
+#include "exportabo_f.h"
 #include "json_reader.h"
+#include "nastaveni_f.h"
 #include "order_model.h"
 #include "tab_text.h"
 #include "utils.h"
@@ -24,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -472,9 +476,34 @@ void Thlavni::Akce_KonecExecute() {
     close();
 }
 
-void Thlavni::Akce_NastaveniExecute() {}
+void Thlavni::Akce_NastaveniExecute() {
+    Tnastaveni dialog(this);
+    dialog.setWindowTitle(findChild<QAction*>(QStringLiteral("Akce_Nastaveni"))->text());
+    dialog.Napln(nastaveni);
+    dialog.Tl_Ok->setEnabled(false);
+    if (dialogy().ZobrazModalne(dialog) != QDialog::Accepted) {
+        return;
+    }
+    nastaveni = dialog.Hodnoty();
+    // A failed save keeps the new values for this run; the file stays as it was.
+    UlozNastaveni(CestaNastaveni().toStdString(), nastaveni);
+}
 
-void Thlavni::Akce_ExportABOExecute() {}
+void Thlavni::Akce_ExportABOExecute() {
+    const auto chyba = ZkontrolujExport(model_->Tabulka(), nastaveni);
+    if (chyba) {
+        const QString text = QString::fromStdString(chyba->zprava);
+        if (chyba->druh == ChybaExportu::Druh::PrazdnaTabulka) {
+            dialogy().Zprava(this, text);
+        } else {
+            dialogy().Varovani(this, QStringLiteral("Pozor"), text);
+        }
+        return;
+    }
+    const QDate d = datum_->date();
+    Texportabo okno(model_->Tabulka(), nastaveni, Datum{d.year(), d.month(), d.day()}, this);
+    dialogy().ZobrazModalne(okno);
+}
 
 void Thlavni::Akce_DomovskaStrankaExecute() {
     OtevriURL(QStringLiteral(HALVEK_DOMOVSKA_STRANKA));

@@ -1,32 +1,48 @@
-// Renders the main window with a few orders into a PNG, for the README.
-// Usage: halvek_screenshot ORDERS.csv OUTPUT.png
+// Renders a window of the program with a few orders into a PNG, for the README.
+// Usage: halvek_screenshot ORDERS.csv OUTPUT.png [hlavni|export|nastaveni]
 
+#include "exportabo_f.h"
 #include "hlavni_f.h"
+#include "nastaveni_f.h"
 #include "order_model.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDateEdit>
 #include <QPixmap>
-#include <QTableView>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication aplikace(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "Použití: halvek_screenshot PRIKAZY.csv VYSTUP.png\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "Použití: halvek_screenshot PRIKAZY.csv VYSTUP.png [okno]\n");
         return 2;
     }
     halvek::gui::Thlavni okno;
     okno.NactiSoubor(QString::fromLocal8Bit(argv[1]), 2);
     okno.DT_Datum()->setDate(QDate(2025, 6, 10));
-    okno.show();
+    okno.nastaveni.NazevKlienta = "FIRMA S.R.O.";
+    okno.nastaveni.CisloKlienta = "1234567890";
+    okno.nastaveni.CisloUctu = "19-1122334455";
+    const QString ktere = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("hlavni");
+    std::unique_ptr<QWidget> dalsi;
+    if (ktere == QStringLiteral("export")) {
+        dalsi = std::make_unique<halvek::gui::Texportabo>(okno.Model().Tabulka(), okno.nastaveni,
+                                                          halvek::Datum{2025, 6, 10});
+    } else if (ktere == QStringLiteral("nastaveni")) {
+        auto dialog = std::make_unique<halvek::gui::Tnastaveni>();
+        dialog->Napln(okno.nastaveni);
+        dalsi = std::move(dialog);
+    }
+    QWidget* snimat = dalsi ? dalsi.get() : &okno;
+    snimat->show();
     const QString vystup = QString::fromLocal8Bit(argv[2]);
     int kod = 1;
     QTimer::singleShot(500, [&] {
-        kod = okno.grab().save(vystup) ? 0 : 1;
+        kod = snimat->grab().save(vystup) ? 0 : 1;
         aplikace.quit();
     });
     aplikace.exec();

@@ -2,9 +2,11 @@
 
 #include "dialogs.h"
 
+#include <QDialog>
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 namespace halvek::test {
 
@@ -15,6 +17,9 @@ public:
     std::vector<gui::DotazNaSoubor> dotazy;
     QStringList zpravy;   // plain boxes
     QStringList varovani; // "title: text"
+    // What the user does in each modal window, in turn; returns how the window closes.
+    std::deque<std::function<int(QDialog&)>> vOkne;
+    QStringList zobrazenaOkna; // their titles
 
     std::optional<gui::VybranySoubor> OtevritSoubor(QWidget*,
                                                     const gui::DotazNaSoubor& d) override {
@@ -28,13 +33,24 @@ public:
         varovani << titulek + QStringLiteral(": ") + text;
     }
 
+    int ZobrazModalne(QDialog& okno) override {
+        zobrazenaOkna << okno.windowTitle();
+        if (vOkne.empty()) {
+            return QDialog::Rejected;
+        }
+        auto akce = std::move(vOkne.front());
+        vOkne.pop_front();
+        return akce(okno);
+    }
+
 private:
     std::optional<gui::VybranySoubor> Odpoved(const gui::DotazNaSoubor& d) {
         dotazy.push_back(d);
         if (odpovedi.empty()) {
             return std::nullopt;
         }
-        auto o = odpovedi.front();
+        std::optional<gui::VybranySoubor> o;
+        o.swap(odpovedi.front());
         odpovedi.pop_front();
         return o;
     }

@@ -1,0 +1,159 @@
+#include "exportabo_f.h"
+
+#include "dialogs.h"
+#include "export.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace halvek::gui {
+
+namespace {
+
+QFont PismoNahledu() {
+    QFont pismo(QStringLiteral("Courier New"));
+    if (!QFontInfo(pismo).fixedPitch()) {
+        pismo = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    }
+    pismo.setStyleHint(QFont::TypeWriter, QFont::NoAntialias);
+    // A character height of 13 pixels at 96 DPI; the editor takes sizes in points.
+    pismo.setPointSizeF(13 * 72.0 / 96);
+    return pismo;
+}
+
+} // namespace
+
+Texportabo::Texportabo(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
+                       const Datum& datum, QWidget* rodic)
+    : QDialog(rodic), datum_(datum) {
+    setObjectName(QStringLiteral("exportabo"));
+    setWindowTitle(QStringLiteral("Export do výměnného formátu ABO"));
+    setMinimumSize(750, 500);
+    resize(750, 500);
+    setSizeGripEnabled(true);
+
+    auto* rozlozeni = new QVBoxLayout(this);
+    rozlozeni->setContentsMargins(0, 0, 0, 0);
+    rozlozeni->setSpacing(0);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedHeight(48);
+    Tl_UlozitABO = new QPushButton(QIcon(QStringLiteral(":/ikony/ulozit.svg")),
+                                   QStringLiteral("Ulozit ABO do souboru"), panel);
+    Tl_UlozitABO->setObjectName(QStringLiteral("Tl_UlozitABO"));
+    Tl_UlozitABO->setGeometry(8, 8, 168, 30);
+    Tl_UlozitABO->setAutoDefault(false);
+    Tl_Storno = new QPushButton(QIcon(QStringLiteral(":/ikony/zrusit.svg")),
+                                QStringLiteral("Zrušit"), panel);
+    Tl_Storno->setObjectName(QStringLiteral("Tl_Storno"));
+    Tl_Storno->setGeometry(184, 8, 75, 30);
+    Tl_Storno->setAutoDefault(false);
+    connect(Tl_UlozitABO, &QPushButton::clicked, this, &Texportabo::Tl_UlozitABOClick);
+    connect(Tl_Storno, &QPushButton::clicked, this, &QDialog::reject);
+
+    SynEdit1 = new QsciScintilla(this);
+    SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
+    SynEdit1->setUtf8(true);
+    SynEdit1->setEolMode(QsciScintilla::EolUnix);
+    SynEdit1->setWrapMode(QsciScintilla::WrapNone);
+    SynEdit1->setFont(PismoNahledu());
+    SynEdit1->setMarginsFont(PismoNahledu());
+    SynEdit1->setMarginLineNumbers(0, true);
+    SynEdit1->setMarginWidth(0, QStringLiteral("00000"));
+    // Margin 1 marks the lines the user changed.
+    znackaZmeny_ = SynEdit1->markerDefine(QsciScintilla::FullRectangle);
+    SynEdit1->setMarkerBackgroundColor(QColor(0xE0, 0xA0, 0x00), znackaZmeny_);
+    SynEdit1->setMarginType(1, QsciScintilla::SymbolMargin);
+    SynEdit1->setMarginWidth(1, 4);
+    SynEdit1->setMarginMarkerMask(1, 1 << znackaZmeny_);
+    SynEdit1->setEdgeMode(QsciScintilla::EdgeLine);
+    SynEdit1->setEdgeColumn(117);
+
+    rozlozeni->addWidget(panel);
+    rozlozeni->addWidget(SynEdit1, 1);
+    setTabOrder(Tl_UlozitABO, Tl_Storno);
+    setTabOrder(Tl_Storno, SynEdit1);
+
+    FormCreate(tabulka, nastaveni);
+    connect(SynEdit1, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int pozice, int typ, const char*, int, int pridano, int, int, int, int, int) {
+                OznacZmenu(pozice, typ, pridano);
+            });
+}
+
+void Texportabo::FormCreate(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni) {
+    const std::vector<std::string> radky = VytvorRadkyABO(tabulka, nastaveni, datum_);
+    QStringList text;
+    text.reserve(static_cast<qsizetype>(radky.size()));
+    for (const std::string& r : radky) {
+        text << QString::fromStdString(r);
+    }
+    SynEdit1->setText(text.join(QLatin1Char('\n')));
+    SynEdit1->setModified(false);
+}
+
+void Texportabo::OznacZmenu(int pozice, int typ, int pridanoRadku) {
+    if (!(typ & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))) {
+        return;
+    }
+    const int radek =
+        static_cast<int>(SynEdit1->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pozice));
+    const int posledni = radek + std::max(pridanoRadku, 0);
+    for (int r = radek; r <= posledni; ++r) {
+        SynEdit1->markerAdd(r, znackaZmeny_);
+    }
+}
+
+void Texportabo::showEvent(QShowEvent* udalost) {
+    if (!vycentrovano_) {
+        vycentrovano_ = true;
+        if (const QScreen* obrazovka = screen() ? screen() : QGuiApplication::primaryScreen()) {
+            QRect kde = frameGeometry();
+            kde.moveCenter(obrazovka->availableGeometry().center());
+            move(kde.topLeft());
+        }
+    }
+    QDialog::showEvent(udalost);
+}
+
+std::vector<std::string> Texportabo::Radky() const {
+    const QStringList radky =
+        SynEdit1->text().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    std::vector<std::string> vysledek;
+    vysledek.reserve(static_cast<std::size_t>(radky.size()));
+    for (const QString& r : radky) {
+        vysledek.push_back(r.toStdString());
+    }
+    return vysledek;
+}
+
+void Texportabo::Tl_UlozitABOClick() {
+    DotazNaSoubor dotaz;
+    dotaz.titulek = QStringLiteral("Uložit soubor ABO");
+    dotaz.filtry = {QStringLiteral("Příkaz k úhradě (*.abo)")};
+    dotaz.navrhovanyNazev = QString::fromStdString(DatumIso(datum_)) + QStringLiteral(".abo");
+    dotaz.vychoziPripona = QStringLiteral("abo");
+    const auto vyber = dialogy().UlozitSoubor(this, dotaz);
+    if (!vyber) {
+        return;
+    }
+    QString cesta = vyber->cesta;
+    if (!QFileInfo(cesta).fileName().contains(QLatin1Char('.'))) {
+        cesta += QStringLiteral(".abo");
+    }
+    try {
+        UlozSouborABO(cesta.toStdString(), Radky());
+    } catch (const std::exception& e) {
+        // The window stays open with its content; the user may try another name.
+        dialogy().Zprava(this, QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace halvek::gui

@@ -1,0 +1,235 @@
+#include "nastaveni_f.h"
+
+#include "error.h"
+
+#include <QButtonGroup>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QValidator>
+#include <algorithm>
+
+namespace halvek::gui {
+
+namespace {
+
+// A typing limit that holds back only what the user types: a longer value put in by the
+// program stays whole and can still be shortened, but not lengthened.
+class LimitPsani : public QValidator {
+public:
+    LimitPsani(int limit, QObject* rodic) : QValidator(rodic), limit_(limit), povoleno_(limit) {}
+
+    // The program put in a text of this length.
+    void Povol(qsizetype delka) { povoleno_ = std::max<qsizetype>(limit_, delka); }
+
+    State validate(QString& vstup, int&) const override {
+        if (vstup.size() > povoleno_) {
+            return Invalid;
+        }
+        povoleno_ = std::max<qsizetype>(limit_, vstup.size());
+        return Acceptable;
+    }
+
+private:
+    qsizetype limit_;
+    mutable qsizetype povoleno_;
+};
+
+// The system's font may be wider than the one the layout was drawn for: a text that would run
+// past the window's edge gets a smaller font instead of being cut off.
+void VejdiSe(QWidget* w, int sirkaOkna) {
+    QFont pismo = w->font();
+    while (w->x() + w->sizeHint().width() > sirkaOkna - 4 && pismo.pointSizeF() > 6) {
+        pismo.setPointSizeF(pismo.pointSizeF() - 0.5);
+        w->setFont(pismo);
+    }
+    w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
+}
+
+void NastavText(QLineEdit* pole, const std::string& text) {
+    const QString t = QString::fromStdString(text);
+    if (auto* limit = dynamic_cast<const LimitPsani*>(pole->validator())) {
+        const_cast<LimitPsani*>(limit)->Povol(t.size());
+    }
+    pole->setText(t);
+}
+
+QLabel* Popisek(QWidget* rodic, const char* jmeno, int x, int y) {
+    auto* l = new QLabel(rodic);
+    l->setObjectName(QString::fromLatin1(jmeno));
+    l->move(x, y);
+    return l;
+}
+
+QLineEdit* Pole(QWidget* rodic, const char* jmeno, QRect kde, int limit = 0) {
+    auto* e = new QLineEdit(rodic);
+    e->setObjectName(QString::fromLatin1(jmeno));
+    e->setGeometry(kde);
+    if (limit > 0) {
+        e->setValidator(new LimitPsani(limit, e));
+    }
+    return e;
+}
+
+} // namespace
+
+Tnastaveni::Tnastaveni(QWidget* rodic) : QDialog(rodic) {
+    setObjectName(QStringLiteral("nastaveni"));
+    setFixedSize(371, 448);
+
+    Popisek(this, "La_NazevBanky", 16, 8);
+    Ed_NazevBanky = Pole(this, "Ed_NazevBanky", QRect(16, 24, 336, 23));
+    Popisek(this, "La_Adresa", 16, 56);
+    Ed_Adresa = Pole(this, "Ed_Adresa", QRect(16, 72, 336, 23));
+    Popisek(this, "La_NazevKLienta", 16, 104);
+    Ed_NazevKlienta = Pole(this, "Ed_NazevKlienta", QRect(16, 120, 184, 23));
+    Popisek(this, "La_CisloKlienta", 16, 152);
+    Ed_CisloKlienta = Pole(this, "Ed_CisloKlienta", QRect(16, 168, 128, 23), 10);
+    Popisek(this, "La_CisloUctu", 16, 200);
+    Ed_CisloUctu = Pole(this, "Ed_CisloUctu", QRect(16, 216, 184, 23), 17);
+    Popisek(this, "La_SmerovyKod", 216, 200);
+    Ed_SmerovyKod = Pole(this, "Ed_SmerovyKod", QRect(216, 216, 80, 23), 4);
+
+    auto* skupina = new QGroupBox(this);
+    skupina->setObjectName(QStringLiteral("RG_DruhDat"));
+    skupina->setGeometry(16, 256, 185, 64);
+    auto* rozlozeni = new QVBoxLayout(skupina);
+    rozlozeni->setContentsMargins(8, 2, 8, 2);
+    rozlozeni->setSpacing(0);
+    RG_DruhDat = new QButtonGroup(skupina);
+    const char* volby[] = {"Platby 1501", "Inkasa 1502"};
+    for (int i = 0; i < 2; ++i) {
+        auto* r = new QRadioButton(QString::fromUtf8(volby[i]), skupina);
+        r->setObjectName(QStringLiteral("RG_DruhDat_%1").arg(i));
+        RG_DruhDat->addButton(r, i);
+        rozlozeni->addWidget(r);
+    }
+
+    ChB_ZpravaProPrijemce = new QCheckBox(QStringLiteral("Připojit Zprávu pro příjemce"), this);
+    ChB_ZpravaProPrijemce->setObjectName(QStringLiteral("ChB_ZpravaProPrijemce"));
+    ChB_ZpravaProPrijemce->setGeometry(24, 334, 166, 19);
+    ChB_ZpravaProOdesilatele = new QCheckBox(
+        QStringLiteral("Připojit Zprávu pro odesílatele (v George jako Zpráva pro mě)"), this);
+    ChB_ZpravaProOdesilatele->setObjectName(QStringLiteral("ChB_ZpravaProOdesilatele"));
+    ChB_ZpravaProOdesilatele->setGeometry(24, 360, 339, 19);
+
+    Tl_Ok =
+        new QPushButton(QIcon(QStringLiteral(":/ikony/ok.svg")), QStringLiteral("Uložit"), this);
+    Tl_Ok->setObjectName(QStringLiteral("Tl_Ok"));
+    Tl_Ok->setGeometry(128, 408, 80, 30);
+    Tl_Ok->setDefault(true);
+    Tl_Storno = new QPushButton(QIcon(QStringLiteral(":/ikony/zrusit.svg")),
+                                QStringLiteral("Zrušit"), this);
+    Tl_Storno->setObjectName(QStringLiteral("Tl_Storno"));
+    Tl_Storno->setGeometry(216, 408, 80, 30);
+    Tl_Storno->setAutoDefault(false);
+    connect(Tl_Ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Tl_Storno, &QPushButton::clicked, this, &QDialog::reject);
+
+    QWidget* poradi[] = {Ed_NazevBanky,
+                         Ed_Adresa,
+                         Ed_NazevKlienta,
+                         Ed_CisloKlienta,
+                         Ed_CisloUctu,
+                         Ed_SmerovyKod,
+                         RG_DruhDat->button(0),
+                         RG_DruhDat->button(1),
+                         ChB_ZpravaProPrijemce,
+                         ChB_ZpravaProOdesilatele,
+                         Tl_Ok,
+                         Tl_Storno};
+    for (std::size_t i = 0; i + 1 < std::size(poradi); ++i) {
+        setTabOrder(poradi[i], poradi[i + 1]);
+    }
+
+    for (QLineEdit* e : {Ed_NazevBanky, Ed_Adresa, Ed_NazevKlienta, Ed_CisloKlienta, Ed_CisloUctu,
+                         Ed_SmerovyKod}) {
+        connect(e, &QLineEdit::textChanged, this, &Tnastaveni::Ed_AdresaChange);
+    }
+    connect(RG_DruhDat, &QButtonGroup::idToggled, this, [this](int, bool zapnuto) {
+        if (zapnuto) {
+            Ed_AdresaChange();
+        }
+    });
+    for (QCheckBox* c : {ChB_ZpravaProPrijemce, ChB_ZpravaProOdesilatele}) {
+        connect(c, &QCheckBox::stateChanged, this, &Tnastaveni::Ed_AdresaChange);
+        c->resize(std::max(c->width(), c->sizeHint().width()), c->height());
+        VejdiSe(c, width());
+    }
+    FormCreate();
+}
+
+void Tnastaveni::FormCreate() {
+    setWindowTitle(QStringLiteral("Nastavení"));
+    const struct {
+        const char* jmeno;
+        const char* text;
+    } popisky[] = {
+        {"La_NazevBanky", "Název spořitelny"},
+        {"La_Adresa", "Pobočka spořitelny (adresa)"},
+        {"La_NazevKLienta", "Název klienta (nepřípustní jsou malé znaky abecedy a symbol \"@\")"},
+        {"La_CisloKlienta", "Číslo klienta (desetimístný číselný kód)"},
+        {"La_CisloUctu", "Číslo účtu"},
+        {"La_SmerovyKod", "Směrový kód"},
+    };
+    for (const auto& p : popisky) {
+        auto* l = findChild<QLabel*>(QString::fromLatin1(p.jmeno));
+        l->setText(QString::fromUtf8(p.text));
+        l->adjustSize();
+        VejdiSe(l, width());
+    }
+    findChild<QGroupBox*>(QStringLiteral("RG_DruhDat"))
+        ->setTitle(QStringLiteral("Druh finanční operace"));
+}
+
+void Tnastaveni::Ed_AdresaChange() {
+    Tl_Ok->setEnabled(true);
+}
+
+void Tnastaveni::NastavDruhDat(int index) {
+    // An exclusive group cannot show "nothing selected" by itself.
+    RG_DruhDat->setExclusive(false);
+    for (QAbstractButton* b : RG_DruhDat->buttons()) {
+        b->setChecked(RG_DruhDat->id(b) == index);
+    }
+    RG_DruhDat->setExclusive(true);
+}
+
+void Tnastaveni::Napln(const Nastaveni& n) {
+    if (n.DruhDat < -1 || n.DruhDat > 1) {
+        throw Chyba("Druh dat " + std::to_string(n.DruhDat) +
+                    " ze souboru nastavení nelze v okně „Nastavení“ zobrazit: okno zná jen "
+                    "Platby 1501 (0) a Inkasa 1502 (1). Opravte hodnotu DruhDat v souboru "
+                    "nastavení.");
+    }
+    NastavText(Ed_NazevBanky, n.NazevBanky);
+    NastavText(Ed_Adresa, n.Adresa);
+    NastavText(Ed_NazevKlienta, n.NazevKlienta);
+    NastavText(Ed_CisloKlienta, n.CisloKlienta);
+    NastavText(Ed_CisloUctu, n.CisloUctu);
+    NastavText(Ed_SmerovyKod, n.SmerovyKod);
+    NastavDruhDat(n.DruhDat);
+    ChB_ZpravaProPrijemce->setChecked(n.ZpravaProPrijemce);
+    ChB_ZpravaProOdesilatele->setChecked(n.ZpravaProOdesilatele);
+}
+
+Nastaveni Tnastaveni::Hodnoty() const {
+    Nastaveni n;
+    n.NazevBanky = Ed_NazevBanky->text().toStdString();
+    n.Adresa = Ed_Adresa->text().toStdString();
+    n.NazevKlienta = Ed_NazevKlienta->text().toStdString();
+    n.CisloKlienta = Ed_CisloKlienta->text().toStdString();
+    n.CisloUctu = Ed_CisloUctu->text().toStdString();
+    n.SmerovyKod = Ed_SmerovyKod->text().toStdString();
+    n.DruhDat = RG_DruhDat->checkedId();
+    n.ZpravaProPrijemce = ChB_ZpravaProPrijemce->isChecked();
+    n.ZpravaProOdesilatele = ChB_ZpravaProOdesilatele->isChecked();
+    return n;
+}
+
+} // namespace halvek::gui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "settings.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace halvek::gui {
+
+// The settings dialog: shows the nine values, validates nothing, and enables "Uložit" on the
+// first change of anything.
+class Tnastaveni : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Tnastaveni(QWidget* rodic = nullptr);
+
+    // Throws Chyba for a DruhDat the radio group cannot show (other than -1, 0 and 1).
+    void Napln(const Nastaveni& hodnoty);
+    Nastaveni Hodnoty() const;
+
+    void Ed_AdresaChange();
+
+    QLineEdit* Ed_NazevBanky = nullptr;
+    QLineEdit* Ed_Adresa = nullptr;
+    QLineEdit* Ed_NazevKlienta = nullptr;
+    QLineEdit* Ed_CisloKlienta = nullptr;
+    QLineEdit* Ed_CisloUctu = nullptr;
+    QLineEdit* Ed_SmerovyKod = nullptr;
+    QButtonGroup* RG_DruhDat = nullptr;
+    QCheckBox* ChB_ZpravaProPrijemce = nullptr;
+    QCheckBox* ChB_ZpravaProOdesilatele = nullptr;
+    QPushButton* Tl_Ok = nullptr;
+    QPushButton* Tl_Storno = nullptr;
+
+private:
+    void FormCreate();
+    void NastavDruhDat(int index);
+};
+
+} // namespace halvek::gui

@@ -1,0 +1,219 @@
+#include "exportabo_f.h"
+#include "gui_test_support.h"
+#include "order_model.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace halvek;
+using namespace halvek::gui;
+using halvek::test::PrectiSoubor;
+
+namespace {
+
+const QString Data = QStringLiteral(HALVEK_TEST_DATA);
+
+const QString DvaPrikazy =
+    QStringLiteral("123456789\t0100\t1500,00\t2025001\t0308\t\tFaktura 2025001\n"
+                   "35-987654321\t300\t250,50\t77\t\t12\tNájem (červen)\n");
+
+const QString NahledDvou = QStringLiteral(
+    "UHL1100625FIRMA S.R.O.        1234567890001001000000000000\n"
+    "1 1501 001001 0800\n"
+    "2 000019-1122334455 00000000175050 100625\n"
+    "000000-0123456789 000000150000 0002025001 0001000308 0000000000 Faktura 2025001\n"
+    "000035-0987654321 000000025050 0000000077 0003000000 0000000012 Nájem  červen \n"
+    "3 +\n"
+    "5 +");
+
+} // namespace
+
+class ExportTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::OknoSDialogy> t_;
+
+    Thlavni& Okno() { return t_->Okno(); }
+    test::TestDialogy& Dialogy() { return *t_->dialogy; }
+
+    // Starts with the example client's settings and the batch date of the example.
+    void Priprav() {
+        QVERIFY(test::ZapisSoubor(test::SlozkaProgramu() + QStringLiteral("Halvek.ini"),
+                                  PrectiSoubor(Data + QStringLiteral("/abo/firma.ini"))));
+        Okno().DT_Datum()->setDate(QDate(2025, 6, 10));
+    }
+
+    // Runs the export; `vOkne` acts in the preview window while it is shown.
+    void Exportuj(std::function<void(Texportabo&)> vOkne = {}) {
+        Dialogy().vOkne.push_back([vOkne](QDialog& d) {
+            if (vOkne) {
+                vOkne(dynamic_cast<Texportabo&>(d));
+            }
+            return int(QDialog::Rejected);
+        });
+        t_->Spust("Akce_ExportABO");
+    }
+
+private slots:
+    void init() { t_ = std::make_unique<test::OknoSDialogy>(); }
+    void cleanup() { t_.reset(); }
+
+    void checksRefuseWithTheirMessages() {
+        Priprav();
+        t_->Spust("Akce_ExportABO");
+        QCOMPARE(Dialogy().zpravy,
+                 QStringList{
+                     QStringLiteral("Tabulka neobsahuje ani jeden záznam. Není co exportovat.")});
+
+        const struct {
+            QString radky;
+            QString varovani;
+        } pripady[] = {
+            {QStringLiteral("1\t0800\t1\n2\t0800\t1\n3\n"),
+             QStringLiteral("Pozor: V záznamu 2 schází číslo účtu!")},
+            {QStringLiteral("1\t \t\n"),
+             QStringLiteral("Pozor: V záznamu 1 schází číslo směrový kód!")},
+            {QStringLiteral("1\t0800\t0,00\n"),
+             QStringLiteral("Pozor: V záznamu 1 je chybně uvedená částka!")},
+            {QStringLiteral("1\t0800\t1\t12345678901\n"),
+             QStringLiteral("Pozor: V záznamu 1 je chybný variabilní symbol „12345678901“: zadejte "
+                            "nejvýše 10 číslic.")},
+        };
+        for (const auto& p : pripady) {
+            Dialogy().varovani.clear();
+            Okno().Model().Vycisti();
+            t_->Vloz(p.radky);
+            if (Okno().Model().rowCount() == 3) { // an account of spaces only
+                Okno().Model().setData(Okno().Model().index(1, 0), QStringLiteral("   "),
+                                       Qt::EditRole);
+            }
+            Okno().Grid1()->setCurrentIndex(Okno().Model().index(0, 1));
+            t_->Spust("Akce_ExportABO");
+            QCOMPARE(Dialogy().varovani, QStringList{p.varovani});
+            QCOMPARE(Okno().Grid1()->currentIndex(), Okno().Model().index(0, 1));
+        }
+        QVERIFY(Dialogy().zobrazenaOkna.isEmpty());
+
+        // The settings are checked too.
+        Okno().nastaveni.DruhDat = 5;
+        Okno().Model().Vycisti();
+        t_->Vloz(DvaPrikazy);
+        t_->Spust("Akce_ExportABO");
+        QVERIFY(Dialogy().varovani.last().startsWith(
+            QStringLiteral("Pozor: V nastavení je neplatný druh dat (5)")));
+        QVERIFY(Dialogy().zobrazenaOkna.isEmpty());
+    }
+
+    void previewOfSeveralAndOfOneOrder() {
+        Priprav();
+        t_->Vloz(DvaPrikazy);
+        QString nahled;
+        Exportuj([&](Texportabo& okno) {
+            QCOMPARE(okno.windowTitle(), QStringLiteral("Export do výměnného formátu ABO"));
+            QCOMPARE(okno.minimumSize(), QSize(750, 500));
+            QCOMPARE(okno.Tl_UlozitABO->text(), QStringLiteral("Ulozit ABO do souboru"));
+            QCOMPARE(okno.Tl_UlozitABO->geometry(), QRect(8, 8, 168, 30));
+            QCOMPARE(okno.Tl_Storno->text(), QStringLiteral("Zrušit"));
+            QCOMPARE(okno.Tl_Storno->geometry(), QRect(184, 8, 75, 30));
+            QCOMPARE(okno.SynEdit1->edgeColumn(), 117);
+            QCOMPARE(okno.SynEdit1->wrapMode(), QsciScintilla::WrapNone);
+            QVERIFY(okno.SynEdit1->marginLineNumbers(0));
+            QVERIFY(!okno.SynEdit1->isReadOnly());
+            nahled = okno.SynEdit1->text();
+        });
+        QCOMPARE(Dialogy().zobrazenaOkna,
+                 QStringList{QStringLiteral("Export do výměnného formátu ABO")});
+        QCOMPARE(nahled, NahledDvou);
+
+        Okno().Model().Vycisti();
+        t_->Vloz(DvaPrikazy.section(QLatin1Char('\n'), 0, 0));
+        Exportuj([&](Texportabo& okno) { nahled = okno.SynEdit1->text(); });
+        QCOMPARE(nahled.split(QLatin1Char('\n')).mid(2, 2),
+                 (QStringList{QStringLiteral("2  00000000150000 100625"),
+                              QStringLiteral("000019-1122334455 000000-0123456789 000000150000 "
+                                             "0002025001 0001000308 0000000000 Faktura 2025001")}));
+    }
+
+    void amountsTypedInTheTableAreNormalised() {
+        Priprav();
+        t_->Vloz(QStringLiteral("1\t0800\t1\n"));
+        Okno().Model().setData(Okno().Model().index(0, 2), QStringLiteral("150,5"), Qt::EditRole);
+        t_->Vloz(QStringLiteral("2\t0800\t1\n"));
+        Okno().Model().setData(Okno().Model().index(1, 2), QStringLiteral("1 234"), Qt::EditRole);
+        QString nahled;
+        Exportuj([&](Texportabo& okno) { nahled = okno.SynEdit1->text(); });
+        const QStringList radky = nahled.split(QLatin1Char('\n'));
+        QCOMPARE(radky[2].mid(20, 14), QStringLiteral("00000000138450"));
+        QCOMPARE(radky[3].mid(18, 12), QStringLiteral("000000015050"));
+        QCOMPARE(radky[4].mid(18, 12), QStringLiteral("000000123400"));
+        QCOMPARE(Okno().Model().Tabulka().Pole(0, 3), std::string("150,5")); // the table keeps it
+    }
+
+    void saveWritesTheEditorsLines() {
+        Priprav();
+        t_->Vloz(DvaPrikazy);
+        QTemporaryDir slozka;
+        const QString bezPripony = slozka.filePath(QStringLiteral("davka"));
+        const QString txt = slozka.filePath(QStringLiteral("davka.txt"));
+        const QString upravena = slozka.filePath(QStringLiteral("upravena.abo"));
+        Dialogy().odpovedi = {VybranySoubor{bezPripony, 0}, VybranySoubor{txt, 0}, std::nullopt,
+                              VybranySoubor{upravena, 0}};
+        Exportuj([&](Texportabo& okno) {
+            okno.Tl_UlozitABO->click();
+            okno.Tl_UlozitABO->click();
+            okno.Tl_UlozitABO->click(); // cancelled
+            // An edited and an added line are saved as they stand.
+            okno.SynEdit1->setSelection(3, 0, 3, 17);
+            okno.SynEdit1->replaceSelectedText(QStringLiteral("000000-0000000001"));
+            okno.SynEdit1->append(QStringLiteral("\npřidaný řádek"));
+            QVERIFY(okno.SynEdit1->markersAtLine(3) != 0);
+            QCOMPARE(okno.SynEdit1->markersAtLine(1), 0u);
+            okno.Tl_UlozitABO->click();
+        });
+        QCOMPARE(Dialogy().dotazy.size(), std::size_t{4});
+        const DotazNaSoubor& d = Dialogy().dotazy[0];
+        QCOMPARE(d.navrhovanyNazev, QStringLiteral("2025-06-10.abo"));
+        QCOMPARE(d.filtry, QStringList{QStringLiteral("Příkaz k úhradě (*.abo)")});
+        QCOMPARE(d.vychoziPripona, QStringLiteral("abo"));
+
+        const QByteArray vzor = PrectiSoubor(Data + QStringLiteral("/abo/dva.abo"));
+        QCOMPARE(PrectiSoubor(bezPripony + QStringLiteral(".abo")), vzor);
+        QVERIFY(!QFile::exists(bezPripony));
+        QCOMPARE(PrectiSoubor(txt), vzor);
+        QByteArray upraveny = vzor;
+        upraveny.replace("000000-0123456789", "000000-0000000001");
+        upraveny += "p\xF8idan\xFD \xF8\xE1"
+                    "dek\r\n";
+        QCOMPARE(PrectiSoubor(upravena), upraveny);
+        QVERIFY(vzor.contains("N\xE1jem"));
+        QVERIFY(Dialogy().zpravy.isEmpty());
+    }
+
+    void failedWriteKeepsTheWindowOpen() {
+        Priprav();
+        t_->Vloz(DvaPrikazy);
+        QTemporaryDir slozka;
+        const QString chybna = slozka.filePath(QStringLiteral("neni/davka.abo"));
+        const QString dobra = slozka.filePath(QStringLiteral("davka.abo"));
+        Dialogy().odpovedi = {VybranySoubor{chybna, 0}, VybranySoubor{dobra, 0}};
+        QString poChybe;
+        Exportuj([&](Texportabo& okno) {
+            okno.show();
+            okno.Tl_UlozitABO->click();
+            QVERIFY(okno.isVisible());
+            poChybe = okno.SynEdit1->text();
+            okno.Tl_UlozitABO->click();
+        });
+        QCOMPARE(Dialogy().zpravy.size(), 1);
+        QVERIFY(Dialogy().zpravy[0].contains(chybna));
+        QCOMPARE(poChybe, NahledDvou);
+        QCOMPARE(PrectiSoubor(dobra), PrectiSoubor(Data + QStringLiteral("/abo/dva.abo")));
+    }
+};
+
+QTEST_MAIN(ExportTest)
+#include "exportabo_test.moc"

@@ -1,0 +1,225 @@
+#include "gui_test_support.h"
+#include "nastaveni_f.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace halvek;
+using namespace halvek::gui;
+using halvek::test::PrectiSoubor;
+
+namespace {
+
+const QString Data = QStringLiteral(HALVEK_TEST_DATA);
+
+QString SouborNastaveni() {
+    return test::SlozkaProgramu() + QStringLiteral("Halvek.ini");
+}
+
+const QByteArray CerstvySoubor = "[Konfigurace]\r\n"
+                                 "NazevBanky=Česká spořitelna, a.s., Praha 1, Na Příkopě 29\r\n"
+                                 "Adresa=\r\n"
+                                 "NazevKlienta=\r\n"
+                                 "CisloKlienta=\r\n"
+                                 "CisloUctu=\r\n"
+                                 "SmerovyKod=0800\r\n"
+                                 "DruhDat=0\r\n"
+                                 "ZpravaProPrijemce=1\r\n"
+                                 "ZpravaProOdesilatele=1\r\n";
+
+} // namespace
+
+class NastaveniTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::OknoSDialogy> t_;
+
+    Thlavni& Okno() { return t_->Okno(); }
+    test::TestDialogy& Dialogy() { return *t_->dialogy; }
+
+    // Opens the settings; `vDialogu` acts in the shown dialog.
+    void Nastav(std::function<void(Tnastaveni&)> vDialogu) {
+        Dialogy().vOkne.push_back([vDialogu](QDialog& d) {
+            auto& dialog = dynamic_cast<Tnastaveni&>(d);
+            dialog.show();
+            vDialogu(dialog);
+            if (dialog.isVisible()) {
+                dialog.reject();
+            }
+            return dialog.result();
+        });
+        t_->Spust("Akce_Nastaveni");
+    }
+
+private slots:
+    void init() { t_ = std::make_unique<test::OknoSDialogy>(); }
+    void cleanup() { t_.reset(); }
+
+    void showsTheValuesAndItsLayout() {
+        QVERIFY(test::ZapisSoubor(SouborNastaveni(),
+                                  PrectiSoubor(Data + QStringLiteral("/abo/firma.ini"))));
+        Nastav([](Tnastaveni& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Nastavení"));
+            QCOMPARE(d.size(), QSize(371, 448));
+            QCOMPARE(d.Ed_NazevKlienta->text(), QStringLiteral("FIRMA S.R.O."));
+            QCOMPARE(d.Ed_CisloUctu->text(), QStringLiteral("19-1122334455"));
+            QCOMPARE(d.RG_DruhDat->checkedId(), 0);
+            QVERIFY(d.ChB_ZpravaProPrijemce->isChecked());
+            QVERIFY(!d.ChB_ZpravaProOdesilatele->isChecked());
+            QVERIFY(!d.Tl_Ok->isEnabled());
+            QCOMPARE(d.Tl_Ok->text(), QStringLiteral("Uložit"));
+            QCOMPARE(d.Tl_Storno->text(), QStringLiteral("Zrušit"));
+            QCOMPARE(d.Tl_Ok->geometry(), QRect(128, 408, 80, 30));
+            QCOMPARE(d.Ed_SmerovyKod->geometry(), QRect(216, 216, 80, 23));
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("La_NazevKLienta"))->text(),
+                     QStringLiteral("Název klienta (nepřípustní jsou malé znaky abecedy a "
+                                    "symbol \"@\")"));
+            QCOMPARE(d.findChild<QGroupBox*>(QStringLiteral("RG_DruhDat"))->title(),
+                     QStringLiteral("Druh finanční operace"));
+            QCOMPARE(d.RG_DruhDat->button(1)->text(), QStringLiteral("Inkasa 1502"));
+        });
+    }
+
+    void enterDoesNothingUntilAChangeAndEscapeCancels() {
+        Nastav([](Tnastaveni& d) {
+            QTest::keyClick(&d, Qt::Key_Return);
+            QVERIFY(d.isVisible());
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QVERIFY(!d.isVisible());
+        });
+        QVERIFY(!QFile::exists(SouborNastaveni()));
+
+        // A change undone still enables "Uložit"; the save writes all nine values.
+        Nastav([](Tnastaveni& d) {
+            QTest::keyClick(d.Ed_Adresa, Qt::Key_A);
+            QTest::keyClick(d.Ed_Adresa, Qt::Key_Backspace);
+            QVERIFY(d.Tl_Ok->isEnabled());
+            QTest::keyClick(&d, Qt::Key_Return);
+            QVERIFY(!d.isVisible());
+        });
+        QCOMPARE(PrectiSoubor(SouborNastaveni()), CerstvySoubor);
+    }
+
+    void everyKindOfChangeEnablesSave() {
+        const std::function<void(Tnastaveni&)> zmeny[] = {
+            [](Tnastaveni& d) { d.ChB_ZpravaProOdesilatele->click(); },
+            [](Tnastaveni& d) { d.RG_DruhDat->button(1)->click(); },
+            [](Tnastaveni& d) { QTest::keyClicks(d.Ed_CisloUctu, QStringLiteral("1")); },
+        };
+        for (const auto& zmena : zmeny) {
+            Nastav([&](Tnastaveni& d) {
+                QVERIFY(!d.Tl_Ok->isEnabled());
+                zmena(d);
+                QVERIFY(d.Tl_Ok->isEnabled());
+            });
+        }
+        QVERIFY(!QFile::exists(SouborNastaveni())); // all cancelled
+    }
+
+    void typingLimitsAndFreeText() {
+        Nastav([](Tnastaveni& d) {
+            QTest::keyClicks(d.Ed_CisloKlienta, QStringLiteral("12345678901"));
+            QTest::keyClicks(d.Ed_CisloUctu, QStringLiteral("19-12345678901234"));
+            d.Ed_SmerovyKod->clear();
+            QTest::keyClicks(d.Ed_SmerovyKod, QStringLiteral("08001"));
+            QTest::keyClicks(d.Ed_NazevKlienta, QStringLiteral(" firma@x.cz "));
+            d.Tl_Ok->click();
+        });
+        const Nastaveni& n = Okno().nastaveni;
+        QCOMPARE(n.CisloKlienta, std::string("1234567890"));
+        QCOMPARE(n.CisloUctu, std::string("19-12345678901234"));
+        QCOMPARE(n.SmerovyKod, std::string("0800"));
+        QCOMPARE(n.NazevKlienta, std::string(" firma@x.cz "));
+        QVERIFY(PrectiSoubor(SouborNastaveni()).contains("NazevKlienta= firma@x.cz \r\n"));
+        // After a restart the spaces are gone, as the file format trims.
+        t_->Restart();
+        QCOMPARE(Okno().nastaveni.NazevKlienta, std::string("firma@x.cz"));
+    }
+
+    void longerValuesFromTheFileStayWhole() {
+        QVERIFY(test::ZapisSoubor(SouborNastaveni(),
+                                  "[Konfigurace]\r\nCisloKlienta=123456789012345\r\n"
+                                  "SmerovyKod=080000\r\n"));
+        Nastav([](Tnastaveni& d) {
+            QCOMPARE(d.Ed_CisloKlienta->text(), QStringLiteral("123456789012345"));
+            QTest::keyClick(d.Ed_CisloKlienta, Qt::Key_End);
+            QTest::keyClick(d.Ed_CisloKlienta, Qt::Key_9); // over the limit: refused
+            QTest::keyClick(d.Ed_CisloKlienta, Qt::Key_Backspace);
+            QTest::keyClick(d.Ed_CisloKlienta, Qt::Key_9); // still over it
+            QCOMPARE(d.Ed_CisloKlienta->text(), QStringLiteral("12345678901234"));
+            d.Tl_Ok->click();
+        });
+        QCOMPARE(Okno().nastaveni.CisloKlienta, std::string("12345678901234"));
+        QCOMPARE(Okno().nastaveni.SmerovyKod, std::string("080000"));
+    }
+
+    void noKindOfBatchSelected() {
+        QVERIFY(test::ZapisSoubor(SouborNastaveni(), "[Konfigurace]\r\nDruhDat=-1\r\n"));
+        Nastav([](Tnastaveni& d) {
+            QCOMPARE(d.RG_DruhDat->checkedId(), -1);
+            d.ChB_ZpravaProPrijemce->click();
+            d.Tl_Ok->click();
+        });
+        QCOMPARE(Okno().nastaveni.DruhDat, -1);
+        QVERIFY(PrectiSoubor(SouborNastaveni()).contains("DruhDat=-1\r\n"));
+    }
+
+    void impossibleKindOfBatchShowsNoDialog() {
+        const QByteArray obsah = "[Konfigurace]\r\nDruhDat=2\r\nNazevKlienta=X\r\n";
+        QVERIFY(test::ZapisSoubor(SouborNastaveni(), obsah));
+        t_->Spust("Akce_Nastaveni");
+        QVERIFY(Dialogy().zobrazenaOkna.isEmpty());
+        QCOMPARE(Dialogy().zpravy.size(), 1);
+        QVERIFY(Dialogy().zpravy[0].contains(QStringLiteral("Druh dat 2")));
+        QCOMPARE(Okno().nastaveni.DruhDat, 2);
+        QCOMPARE(PrectiSoubor(SouborNastaveni()), obsah);
+    }
+
+    void savedSettingsReachTheExportAndTheNextStart() {
+        QVERIFY(test::ZapisSoubor(SouborNastaveni(),
+                                  PrectiSoubor(Data + QStringLiteral("/abo/firma.ini"))));
+        Nastav([](Tnastaveni& d) {
+            d.Ed_NazevKlienta->setText(QStringLiteral("NOVÁ FIRMA"));
+            d.RG_DruhDat->button(1)->click();
+            d.Tl_Ok->click();
+        });
+        t_->Vloz(QStringLiteral("123\t0100\t10\n"));
+        Okno().DT_Datum()->setDate(QDate(2025, 6, 10));
+        QString nahled;
+        Dialogy().vOkne.push_back([&](QDialog& d) {
+            nahled = d.findChild<QsciScintilla*>(QStringLiteral("SynEdit1"))->text();
+            return int(QDialog::Rejected);
+        });
+        t_->Spust("Akce_ExportABO");
+        QVERIFY(nahled.startsWith(QStringLiteral("UHL1100625NOVÁ FIRMA          1234567890")));
+        QCOMPARE(nahled.section(QLatin1Char('\n'), 1, 1), QStringLiteral("1 1502 001001 0800"));
+        t_->Restart();
+        QCOMPARE(Okno().nastaveni.NazevKlienta, std::string("NOVÁ FIRMA"));
+        QCOMPARE(Okno().nastaveni.DruhDat, 1);
+        QCOMPARE(Okno().nastaveni.CisloUctu, std::string("19-1122334455"));
+    }
+
+    void failedSaveKeepsTheNewValues() {
+        QDir().mkpath(SouborNastaveni() + QStringLiteral("/x"));
+        Okno();
+        Dialogy().zpravy.clear(); // the start-up's own report of the unreadable file
+        Nastav([](Tnastaveni& d) {
+            d.Ed_NazevKlienta->setText(QStringLiteral("JINA"));
+            d.Tl_Ok->click();
+        });
+        QCOMPARE(Okno().nastaveni.NazevKlienta, std::string("JINA"));
+        QCOMPARE(Dialogy().zpravy.size(), 1);
+        QVERIFY(Dialogy().zpravy[0].contains(QStringLiteral("Halvek.ini")));
+    }
+};
+
+QTEST_MAIN(NastaveniTest)
+#include "nastaveni_test.moc"
