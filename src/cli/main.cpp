@@ -87,7 +87,7 @@ void NactiVstup(const Volby& v, TabulkaPrikazu& tabulka) {
         if (std::cin.bad()) {
             throw Chyba("Nelze číst standardní vstup.");
         }
-        hlaseni = NactiCSVZTextu(tabulka, bajty);
+        hlaseni = NactiCSVZTextu(tabulka, std::move(bajty));
     } else {
         switch (v.format.value_or(FormatPodlePripony(v.vstup))) {
         case FormatVstupu::Csv:

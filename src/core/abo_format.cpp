@@ -67,11 +67,41 @@ std::string ZpravaPolozky(const TINI& ini, const TPolozka& p) {
     return ini.ZpravaProPrijemce ? m : "|" + m;
 }
 
+// Appends s cut or padded to the width, counted in characters.
+void PridejNulyVlevo(std::string& cil, std::string_view s, std::size_t sirka) {
+    const std::size_t delka = PocetZnaku(s);
+    if (delka > sirka) {
+        cil += PrvnichZnaku(s, sirka);
+    } else {
+        cil.append(sirka - delka, '0');
+        cil += s;
+    }
+}
+
+void PridejUcet(std::string& cil, std::string_view ucet) {
+    cil += FormatujUcet(ucet);
+}
+
+void PridejRadekPolozky(std::string& r, const TINI& ini, const TPolozka& p) {
+    PridejUcet(r, p.CisloUctu);
+    r += ' ';
+    PridejNulyVlevo(r, CastkaNaHalere(p.Castka), 12);
+    r += ' ';
+    PridejNulyVlevo(r, p.VariabilniSymbol, 10);
+    r += " 00";
+    PridejNulyVlevo(r, p.SmerovyKod, 4);
+    PridejNulyVlevo(r, p.KonstantniSymbol, 4);
+    r += ' ';
+    PridejNulyVlevo(r, p.SpecifickySymbol, 10);
+    r += ' ';
+    r += ZpravaPolozky(ini, p);
+}
+
 std::string RadekPolozky(const TINI& ini, const TPolozka& p) {
-    return FormatujUcet(p.CisloUctu) + " " + DoplnNulamiVlevo(CastkaNaHalere(p.Castka), 12) + " " +
-           DoplnNulamiVlevo(p.VariabilniSymbol, 10) + " 00" + DoplnNulamiVlevo(p.SmerovyKod, 4) +
-           DoplnNulamiVlevo(p.KonstantniSymbol, 4) + " " +
-           DoplnNulamiVlevo(p.SpecifickySymbol, 10) + " " + ZpravaPolozky(ini, p);
+    std::string r;
+    r.reserve(64 + 2 * p.Zprava.size() + 2);
+    PridejRadekPolozky(r, ini, p);
+    return r;
 }
 
 std::string CelkemVHalerich(double celkem) {
@@ -107,12 +137,9 @@ std::string DoplnMezeramiVpravo(std::string_view s, int sirka) {
 }
 
 std::string DoplnNulamiVlevo(std::string_view s, int sirka) {
-    const auto n = static_cast<std::size_t>(std::max(sirka, 0));
-    const std::size_t delka = PocetZnaku(s);
-    if (delka > n) {
-        return PrvnichZnaku(s, n);
-    }
-    return std::string(n - delka, '0') + std::string(s);
+    std::string vysledek;
+    PridejNulyVlevo(vysledek, s, static_cast<std::size_t>(std::max(sirka, 0)));
+    return vysledek;
 }
 
 std::string CastkaNaHalere(std::string_view castka) {
@@ -184,7 +211,9 @@ void VytvorABOJednaPolozka(const Datum& datum, const TINI& ini,
     Hlavicky(datum, ini, radky);
     radky.push_back("2  " + CelkemVHalerich(celkem) + " " + DatumABO(datum));
     if (!polozky.empty()) {
-        radky.push_back(FormatujUcet(ini.CisloUctu) + " " + RadekPolozky(ini, polozky.front()));
+        std::string r = FormatujUcet(ini.CisloUctu) + " ";
+        PridejRadekPolozky(r, ini, polozky.front());
+        radky.push_back(std::move(r));
     }
     Konce(radky);
 }

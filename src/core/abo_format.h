@@ -12,15 +12,16 @@ namespace halvek {
 // The writer reads the settings record as the settings hold it.
 using TINI = Nastaveni;
 
-// One order as handed to the writer: the seven texts of a table row.
+// One order as handed to the writer: the seven texts of a table row. They are views: the
+// caller keeps the texts alive while the writer runs.
 struct TPolozka {
-    std::string CisloUctu;
-    std::string SmerovyKod;
-    std::string Castka;
-    std::string VariabilniSymbol;
-    std::string KonstantniSymbol;
-    std::string SpecifickySymbol;
-    std::string Zprava;
+    std::string_view CisloUctu;
+    std::string_view SmerovyKod;
+    std::string_view Castka;
+    std::string_view VariabilniSymbol;
+    std::string_view KonstantniSymbol;
+    std::string_view SpecifickySymbol;
+    std::string_view Zprava;
 };
 
 // Widths and cuts count characters, not bytes: the file holds one byte a character.

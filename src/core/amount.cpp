@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace halvek {
 
@@ -20,181 +19,225 @@ bool JeCislice(char c) {
     throw ChybaPrevodu("\"" + std::string(text) + "\" is an invalid float");
 }
 
-// Rounds |x| to hundredths on its 17-digit decimal, the third decimal deciding (ties away
-// from zero). Returns the integer digits and the two decimals.
-void NaSetiny(double x, std::string& cela, std::string& setiny) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.16e", std::fabs(x));
-    std::string cislice;
+// Strict conversions never take 256 bytes or more, so every step fits a buffer on the stack.
+constexpr std::size_t NejvyseBajtu = 256;
+
+// |x| rounded to hundredths on its 17-digit decimal, the third decimal deciding (ties away
+// from zero), appended as the integer digits, the separator and two decimals. False when the
+// rounded value has more than 17 integer digits.
+bool NaSetiny(double x, std::string& vysledek, char desetinny) {
+    char buf[64];
+    const char* konec =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 16).ptr;
+    // buf: d.dddddddddddddddde±XX
+    char cislice[17];
+    int n = 0;
     const char* p = buf;
-    for (; *p && *p != 'e'; ++p) {
+    for (; p < konec && *p != 'e'; ++p) {
         if (JeCislice(*p)) {
-            cislice += *p;
+            cislice[n++] = *p;
         }
     }
-    const int exponent = std::atoi(p + 1);
-    // The decimal point stands after (exponent + 1) digits of cislice.
-    const int bod = exponent + 1;
-    std::string celaCast;
-    std::string zlomek;
+    int exponent = 0;
+    std::from_chars(p + 1 + (p + 1 < konec && p[1] == '+' ? 1 : 0), konec, exponent);
+    const int bod = exponent + 1; // digits before the decimal point
+    auto cifra = [&](int i) { return (i >= 0 && i < n) ? cislice[i] : '0'; };
+    if (bod > 18) {
+        return false;
+    }
+    // One leading "0" leaves room for a carry; then the integer digits and three decimals.
+    char cislo[24];
+    int delka = 0;
+    cislo[delka++] = '0';
+    for (int i = 0; i < bod; ++i) {
+        cislo[delka++] = cifra(i);
+    }
     if (bod <= 0) {
-        celaCast = "0";
-        zlomek = std::string(static_cast<std::size_t>(-bod), '0') + cislice;
-    } else if (bod >= static_cast<int>(cislice.size())) {
-        celaCast = cislice + std::string(static_cast<std::size_t>(bod) - cislice.size(), '0');
-    } else {
-        celaCast = cislice.substr(0, static_cast<std::size_t>(bod));
-        zlomek = cislice.substr(static_cast<std::size_t>(bod));
+        cislo[delka++] = '0';
     }
-    zlomek.resize(std::max<std::size_t>(zlomek.size(), 3), '0');
-    std::string cislo = celaCast + zlomek.substr(0, 2);
-    if (zlomek[2] >= '5') {
-        int i = static_cast<int>(cislo.size()) - 1;
-        for (; i >= 0 && cislo[static_cast<std::size_t>(i)] == '9'; --i) {
-            cislo[static_cast<std::size_t>(i)] = '0';
+    cislo[delka++] = cifra(bod);
+    cislo[delka++] = cifra(bod + 1);
+    const bool nahoru = cifra(bod + 2) >= '5';
+    if (nahoru) {
+        int i = delka - 1;
+        for (; cislo[i] == '9'; --i) {
+            cislo[i] = '0';
         }
-        if (i < 0) {
-            cislo.insert(cislo.begin(), '1');
-        } else {
-            ++cislo[static_cast<std::size_t>(i)];
-        }
+        ++cislo[i];
     }
-    cela = cislo.substr(0, cislo.size() - 2);
-    setiny = cislo.substr(cislo.size() - 2);
-    const auto nenula = cela.find_first_not_of('0');
-    cela = nenula == std::string::npos ? "0" : cela.substr(nenula);
+    int prvni = 0;
+    while (prvni < delka - 3 && cislo[prvni] == '0') {
+        ++prvni;
+    }
+    const int celych = delka - 2 - prvni;
+    if (celych > 17) {
+        return false;
+    }
+    vysledek.append(cislo + prvni, static_cast<std::size_t>(celych));
+    vysledek += desetinny;
+    vysledek.append(cislo + delka - 2, 2);
+    return true;
 }
 
 std::string Formatuj(double x, bool seskupit) {
     if (!std::isfinite(x)) {
         return ObecnyFormat(x);
     }
-    std::string cela;
-    std::string setiny;
-    NaSetiny(x, cela, setiny);
-    if (cela.size() > 17) {
-        return ObecnyFormat(x);
-    }
     const FormatCisla f = AktualniFormatCisla();
     std::string text;
+    text.reserve(32);
     if (x < 0) {
         text += '-';
     }
-    if (seskupit && f.oddelovacTisicu != '\0') {
-        for (std::size_t i = 0; i < cela.size(); ++i) {
-            if (i > 0 && (cela.size() - i) % 3 == 0) {
-                text += f.oddelovacTisicu;
-            }
-            text += cela[i];
-        }
-    } else {
-        text += cela;
+    const std::size_t zacatek = text.size();
+    if (!NaSetiny(x, text, f.desetinnyOddelovac)) {
+        return ObecnyFormat(x);
     }
-    text += f.desetinnyOddelovac;
-    text += setiny;
+    if (seskupit && f.oddelovacTisicu != '\0') {
+        const std::size_t celych = text.size() - 3 - zacatek;
+        for (std::size_t i = celych; i > 3; i -= 3) {
+            text.insert(zacatek + i - 3, 1, f.oddelovacTisicu);
+        }
+    }
     return text;
 }
 
 } // namespace
 
-std::string UpravCastku(std::string_view vstup) {
-    const char desetinny = AktualniFormatCisla().desetinnyOddelovac;
-    std::string_view orez = Orizni(vstup);
-    if (orez.empty()) {
-        return std::string("0") + desetinny + "00";
-    }
-    std::string t;
-    t.reserve(orez.size());
-    for (char c : orez) {
-        if (c == ' ') {
-            continue;
-        }
-        // Both marks are read as the decimal mark, so an amount keeps its value in any format.
-        t += (c == '.' || c == ',') ? desetinny : c;
-    }
-    return FormatujCastku(TextNaCislo(t));
-}
+namespace {
 
-double TextNaCislo(std::string_view t) {
-    if (t.empty() || t == "0") {
-        return 0;
-    }
-    const char desetinny = AktualniFormatCisla().desetinnyOddelovac;
-    std::string ponechane;
-    ponechane.reserve(t.size());
-    for (char c : t) {
-        if (c == '-' || JeCislice(c) || c == desetinny) {
-            ponechane += c;
-        }
-    }
-    try {
-        return PrevedNaCislo(ponechane);
-    } catch (const ChybaPrevodu&) {
-        return 0;
-    }
-}
-
-double PrevedNaCislo(std::string_view text) {
+// The strict conversion without an exception: false when the text is no number.
+bool Preved(std::string_view text, double& hodnota) {
     const FormatCisla f = AktualniFormatCisla();
+    if (text.size() >= NejvyseBajtu) {
+        return false;
+    }
     if (f.oddelovacTisicu != f.desetinnyOddelovac && f.oddelovacTisicu != '\0' &&
         text.find(f.oddelovacTisicu) != std::string_view::npos) {
-        NeniCislo(text);
+        return false;
     }
     if (f.desetinnyOddelovac != '.' && text.find('.') != std::string_view::npos) {
-        NeniCislo(text);
-    }
-    if (text.size() >= 256) {
-        NeniCislo(text);
+        return false;
     }
     const std::string_view t = Orizni(text);
+    // The number rewritten for from_chars: digits, ".", digits, "e", exponent.
+    char normal[NejvyseBajtu + 8];
+    std::size_t n = 0;
     std::size_t i = 0;
     bool zaporne = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
         zaporne = t[i] == '-';
         ++i;
     }
-    std::string mantisaCela;
-    std::string mantisaZlomek;
+    std::size_t cislic = 0;
+    normal[n++] = '0';
     while (i < t.size() && JeCislice(t[i])) {
-        mantisaCela += t[i++];
+        normal[n++] = t[i++];
+        ++cislic;
     }
+    normal[n++] = '.';
+    normal[n++] = '0'; // stays only when there are no decimals
     if (i < t.size() && t[i] == f.desetinnyOddelovac) {
         ++i;
+        if (i < t.size() && JeCislice(t[i])) {
+            --n;
+        }
         while (i < t.size() && JeCislice(t[i])) {
-            mantisaZlomek += t[i++];
+            normal[n++] = t[i++];
+            ++cislic;
         }
     }
-    if (mantisaCela.empty() && mantisaZlomek.empty()) {
-        NeniCislo(text);
+    if (cislic == 0) {
+        return false;
     }
-    std::string exponent;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        normal[n++] = 'e';
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
-            exponent += t[i++];
+            normal[n++] = t[i++];
         }
-        std::size_t zacatek = i;
+        const std::size_t zacatek = i;
         while (i < t.size() && JeCislice(t[i])) {
-            exponent += t[i++];
+            normal[n++] = t[i++];
         }
         if (i == zacatek) {
-            NeniCislo(text);
+            return false;
         }
     }
     if (i != t.size()) {
+        return false;
+    }
+    double v = 0;
+    const auto [konec, chyba] = std::from_chars(normal, normal + n, v);
+    if (chyba != std::errc() || konec != normal + n) {
+        return false;
+    }
+    hodnota = zaporne ? -v : v;
+    return true;
+}
+
+// The bytes TextNaCislo keeps: "-", digits and the decimal separator.
+std::size_t Ponech(std::string_view t, char desetinny, char* cil, std::size_t misto) {
+    std::size_t n = 0;
+    for (char c : t) {
+        if (c == '-' || JeCislice(c) || c == desetinny) {
+            if (n == misto) {
+                return misto; // too long for a number anyway
+            }
+            cil[n++] = c;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+std::string UpravCastku(std::string_view vstup) {
+    const char desetinny = AktualniFormatCisla().desetinnyOddelovac;
+    const std::string_view orez = Orizni(vstup);
+    if (orez.empty()) {
+        return std::string("0") + desetinny + "00";
+    }
+    // Both marks are read as the decimal mark, so an amount keeps its value in any format;
+    // spaces go. What TextNaCislo then keeps is gathered at once.
+    char ponechane[NejvyseBajtu];
+    std::size_t n = 0;
+    for (char c : orez) {
+        if (c == '.' || c == ',') {
+            c = desetinny;
+        }
+        if (c == '-' || JeCislice(c) || c == desetinny) {
+            if (n == sizeof ponechane) {
+                break;
+            }
+            ponechane[n++] = c;
+        }
+    }
+    double x = 0;
+    const std::string_view kandidat(ponechane, n);
+    if (!(kandidat == "0") && !Preved(kandidat, x)) {
+        x = 0;
+    }
+    return FormatujCastku(x);
+}
+
+double TextNaCislo(std::string_view t) {
+    if (t.empty() || t == "0") {
+        return 0;
+    }
+    char ponechane[NejvyseBajtu];
+    const std::size_t n =
+        Ponech(t, AktualniFormatCisla().desetinnyOddelovac, ponechane, sizeof ponechane);
+    double x = 0;
+    return Preved(std::string_view(ponechane, n), x) ? x : 0;
+}
+
+double PrevedNaCislo(std::string_view text) {
+    double x = 0;
+    if (!Preved(text, x)) {
         NeniCislo(text);
     }
-    std::string normal = (mantisaCela.empty() ? "0" : mantisaCela) + "." +
-                         (mantisaZlomek.empty() ? "0" : mantisaZlomek);
-    if (!exponent.empty()) {
-        normal += "e" + exponent;
-    }
-    double hodnota = 0;
-    auto [konec, chyba] = std::from_chars(normal.data(), normal.data() + normal.size(), hodnota);
-    if (chyba != std::errc() || konec != normal.data() + normal.size()) {
-        NeniCislo(text);
-    }
-    return zaporne ? -hodnota : hodnota;
+    return x;
 }
 
 std::string FormatujCastku(double x) {
@@ -212,11 +255,12 @@ std::string ObecnyFormat(double x) {
     if (std::isinf(x)) {
         return x < 0 ? "-INF" : "INF";
     }
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", x);
+    char buf[64];
+    const char* konec = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15).ptr;
     const char desetinny = AktualniFormatCisla().desetinnyOddelovac;
     std::string text;
-    for (const char* p = buf; *p; ++p) {
+    text.reserve(static_cast<std::size_t>(konec - buf));
+    for (const char* p = buf; p < konec; ++p) {
         if (*p == '.') {
             text += desetinny;
         } else if (*p == 'e') {
@@ -226,10 +270,10 @@ std::string ObecnyFormat(double x) {
                 text += '-';
             }
             ++p;
-            while (*p == '0' && p[1] != '\0') {
+            while (*p == '0' && p + 1 < konec) {
                 ++p;
             }
-            text += p;
+            text.append(p, konec);
             break;
         } else {
             text += *p;

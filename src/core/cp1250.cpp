@@ -2,6 +2,7 @@
 
 #include "utf8.h"
 
+#include <algorithm>
 #include <array>
 
 namespace halvek {
@@ -28,23 +29,47 @@ constexpr std::array<char16_t, 128> HorniPolovina = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // 0xF8
 };
 
+struct Dvojice {
+    char16_t znak;
+    unsigned char bajt;
+};
+
+// The table turned round and sorted by character, for a binary search.
+const std::array<Dvojice, 123>& Obracene() {
+    static const std::array<Dvojice, 123> tabulka = [] {
+        std::array<Dvojice, 123> t{};
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < HorniPolovina.size(); ++i) {
+            if (HorniPolovina[i] != 0) {
+                t[n++] = Dvojice{HorniPolovina[i], static_cast<unsigned char>(0x80 + i)};
+            }
+        }
+        std::sort(t.begin(), t.end(), [](Dvojice a, Dvojice b) { return a.znak < b.znak; });
+        return t;
+    }();
+    return tabulka;
+}
+
 char ZnakCp1250(char32_t c) {
     if (c < 0x80) {
         return static_cast<char>(c);
     }
-    for (std::size_t i = 0; i < HorniPolovina.size(); ++i) {
-        if (HorniPolovina[i] != 0 && HorniPolovina[i] == c) {
-            return static_cast<char>(0x80 + i);
-        }
-    }
-    return '?';
+    const auto& t = Obracene();
+    const auto it =
+        std::lower_bound(t.begin(), t.end(), c, [](Dvojice d, char32_t z) { return d.znak < z; });
+    return it != t.end() && it->znak == c ? static_cast<char>(it->bajt) : '?';
 }
 
 } // namespace
 
 std::string ZakodujCp1250(std::string_view utf8) {
     std::string vysledek;
-    vysledek.reserve(utf8.size());
+    PridejCp1250(vysledek, utf8);
+    return vysledek;
+}
+
+void PridejCp1250(std::string& vysledek, std::string_view utf8) {
+    vysledek.reserve(vysledek.size() + utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[pos]);
         if (b < 0x80) {
@@ -56,7 +81,6 @@ std::string ZakodujCp1250(std::string_view utf8) {
         pos += CtiZnak(utf8, pos, c);
         vysledek += ZnakCp1250(c);
     }
-    return vysledek;
 }
 
 std::string DekodujCp1250(std::string_view bajty) {

@@ -177,29 +177,40 @@ std::optional<ChybaExportu> ZkontrolujExport(const TabulkaPrikazu& tabulka,
 
 std::vector<std::string> VytvorRadkyABO(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
                                         const Datum& datum) {
-    std::vector<TPolozka> polozky;
-    polozky.reserve(tabulka.PocetRadku());
+    const auto& radky = tabulka.Radky();
+    std::vector<std::string> castky;
+    castky.reserve(radky.size());
     std::int64_t halere = 0;
-    for (const RadekPrikazu& r : tabulka.Radky()) {
-        TPolozka p{r[0], r[1], UpravCastku(r[2]), r[3], r[4], r[5], r[6]};
-        halere += std::max<std::int64_t>(Halere(p.Castka), 0);
-        polozky.push_back(std::move(p));
+    for (const RadekPrikazu& r : radky) {
+        castky.push_back(UpravCastku(r[PoleCastka - 1]));
+        halere += std::max<std::int64_t>(Halere(castky.back()), 0);
+    }
+    std::vector<TPolozka> polozky;
+    polozky.reserve(radky.size());
+    for (std::size_t i = 0; i < radky.size(); ++i) {
+        const RadekPrikazu& r = radky[i];
+        polozky.push_back(TPolozka{r[0], r[1], castky[i], r[3], r[4], r[5], r[6]});
     }
     // Summed in whole hellers, so no rounding of a long sum can change a digit.
     const double celkem = static_cast<double>(halere) / 100;
-    std::vector<std::string> radky;
+    std::vector<std::string> vysledek;
     if (polozky.size() == 1) {
-        VytvorABOJednaPolozka(datum, nastaveni, polozky, celkem, radky);
+        VytvorABOJednaPolozka(datum, nastaveni, polozky, celkem, vysledek);
     } else {
-        VytvorABOVicePolozek(datum, nastaveni, polozky, celkem, radky);
+        VytvorABOVicePolozek(datum, nastaveni, polozky, celkem, vysledek);
     }
-    return radky;
+    return vysledek;
 }
 
 std::string BajtySouboruABO(const std::vector<std::string>& radky) {
-    std::string bajty;
+    std::size_t delka = 0;
     for (const std::string& r : radky) {
-        bajty += ZakodujCp1250(r);
+        delka += r.size() + 2;
+    }
+    std::string bajty;
+    bajty.reserve(delka);
+    for (const std::string& r : radky) {
+        PridejCp1250(bajty, r);
         bajty += "\r\n";
     }
     return bajty;

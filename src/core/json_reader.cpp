@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdio>
-#include <set>
 #include <vector>
 
 namespace halvek {
@@ -23,16 +22,13 @@ constexpr std::array<std::string_view, PocetPoli> KlicePoli = {
     "KonstantniSymbol", "SpecifickySymbol", "Zprava",
 };
 
-struct Hodnota {
-    enum class Druh { Zadna, Text, Cislo, Logicka, Null, Objekt, Pole };
-    Druh druh = Druh::Zadna;
-    std::string text; // strings, numbers and literals already as the table's text
-};
+enum class Druh : unsigned char { Zadna, Text, Cislo, Logicka, Null, Objekt, Pole };
 
-// An element of the root array: only its seven fields are kept.
+// What the parse leaves of each element of the root array: its fields already as the table's
+// texts (in `radky`), and the kind of each value, so the rules can be applied afterwards.
 struct Prvek {
     bool jeObjekt = false;
-    std::array<Hodnota, PocetPoli> pole;
+    std::array<Druh, PocetPoli> druhy{};
 };
 
 std::string CeleCislo(auto hodnota) {
@@ -45,35 +41,35 @@ class Sber final : public nlohmann::json_sax<json> {
 public:
     bool korenJePole = false;
     std::vector<Prvek> prvky;
+    TabulkaPrikazu radky;
     std::string chyba;
 
-    bool null() override { return Skalar(Hodnota::Druh::Null, {}); }
-    bool boolean(bool v) override { return Skalar(Hodnota::Druh::Logicka, v ? "True" : "False"); }
-    bool number_integer(number_integer_t v) override {
-        return Skalar(Hodnota::Druh::Cislo, CeleCislo(v));
-    }
-    bool number_unsigned(number_unsigned_t v) override {
-        return Skalar(Hodnota::Druh::Cislo, CeleCislo(v));
-    }
+    bool null() override { return Skalar(Druh::Null, {}); }
+    bool boolean(bool v) override { return Skalar(Druh::Logicka, v ? "True" : "False"); }
+    bool number_integer(number_integer_t v) override { return Skalar(Druh::Cislo, CeleCislo(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Skalar(Druh::Cislo, CeleCislo(v)); }
     bool number_float(number_float_t v, const string_t&) override {
-        return Skalar(Hodnota::Druh::Cislo, ObecnyFormat(v));
+        return Skalar(Druh::Cislo, ObecnyFormat(v));
     }
-    bool string(string_t& v) override { return Skalar(Hodnota::Druh::Text, std::move(v)); }
-    bool binary(binary_t&) override { return Skalar(Hodnota::Druh::Null, {}); }
+    bool string(string_t& v) override { return Skalar(Druh::Text, std::move(v)); }
+    bool binary(binary_t&) override { return Skalar(Druh::Null, {}); }
 
     bool start_object(std::size_t) override {
-        Zacni(Hodnota::Druh::Objekt);
-        zasobnik_.push_back(Uroven{true, {}, -1});
+        Zacni(Druh::Objekt, {});
+        Vnor(true);
         return true;
     }
     bool key(string_t& klic) override {
-        Uroven& u = zasobnik_.back();
-        if (!u.klice.insert(klic).second) {
-            chyba = "klíč „" + klic + "“ je v jednom objektu dvakrát";
-            return false;
+        Uroven& u = zasobnik_[hloubka_ - 1];
+        for (const std::string& k : u.klice) {
+            if (k == klic) {
+                chyba = "klíč „" + klic + "“ je v jednom objektu dvakrát";
+                return false;
+            }
         }
+        u.klice.push_back(klic);
         u.pole = -1;
-        if (zasobnik_.size() == 2 && korenJePole) {
+        if (hloubka_ == 2 && korenJePole) {
             for (std::size_t i = 0; i < KlicePoli.size(); ++i) {
                 if (KlicePoli[i] == klic) {
                     u.pole = static_cast<int>(i);
@@ -83,20 +79,20 @@ public:
         return true;
     }
     bool end_object() override {
-        zasobnik_.pop_back();
+        --hloubka_;
         return true;
     }
     bool start_array(std::size_t) override {
-        if (zasobnik_.empty()) {
+        if (hloubka_ == 0) {
             korenJePole = true;
         } else {
-            Zacni(Hodnota::Druh::Pole);
+            Zacni(Druh::Pole, {});
         }
-        zasobnik_.push_back(Uroven{false, {}, -1});
+        Vnor(false);
         return true;
     }
     bool end_array() override {
-        zasobnik_.pop_back();
+        --hloubka_;
         return true;
     }
     bool parse_error(std::size_t, const std::string&,
@@ -120,49 +116,46 @@ public:
 
 private:
     struct Uroven {
-        bool objekt;
-        std::set<std::string> klice;
-        int pole; // the field of the member being read, in an element of the root array
+        bool objekt = false;
+        std::vector<std::string> klice; // objects are small: a list is quicker than a set
+        int pole = -1; // the field of the member being read, in an element of the root array
     };
 
+    // Levels are kept and reused, so a deep document costs no allocation per value.
+    void Vnor(bool objekt) {
+        if (hloubka_ == zasobnik_.size()) {
+            zasobnik_.emplace_back();
+        }
+        Uroven& u = zasobnik_[hloubka_++];
+        u.objekt = objekt;
+        u.klice.clear();
+        u.pole = -1;
+    }
+
     // A value begins: an element of the root array, or a field of such an element.
-    void Zacni(Hodnota::Druh druh, std::string text = {}) {
+    void Zacni(Druh druh, std::string&& text) {
         if (!korenJePole) {
             return;
         }
-        if (zasobnik_.size() == 1) {
+        if (hloubka_ == 1) {
             prvky.emplace_back();
-            prvky.back().jeObjekt = druh == Hodnota::Druh::Objekt;
-        } else if (zasobnik_.size() == 2 && zasobnik_.back().objekt && zasobnik_.back().pole >= 0) {
-            prvky.back().pole[static_cast<std::size_t>(zasobnik_.back().pole)] =
-                Hodnota{druh, std::move(text)};
+            prvky.back().jeObjekt = druh == Druh::Objekt;
+            radky.PridejRadek();
+        } else if (hloubka_ == 2 && zasobnik_[1].objekt && zasobnik_[1].pole >= 0) {
+            const int pole = zasobnik_[1].pole;
+            prvky.back().druhy[static_cast<std::size_t>(pole)] = druh;
+            radky.Zapis(radky.PocetRadku() - 1, pole + 1, std::move(text));
         }
     }
 
-    bool Skalar(Hodnota::Druh druh, std::string text) {
+    bool Skalar(Druh druh, std::string&& text) {
         Zacni(druh, std::move(text));
         return true;
     }
 
     std::vector<Uroven> zasobnik_;
+    std::size_t hloubka_ = 0;
 };
-
-std::string TextPole(const Hodnota& h, int sloupec, std::size_t prvek, const std::string& nazev) {
-    using D = Hodnota::Druh;
-    if (sloupec == PoleCisloUctu) {
-        return h.druh == D::Text ? h.text : std::string();
-    }
-    if (h.druh == D::Null || h.druh == D::Objekt || h.druh == D::Pole) {
-        const char* druh = h.druh == D::Null ? "null" : h.druh == D::Objekt ? "objekt" : "pole";
-        throw Chyba("Chyba v souboru „" + nazev + "“: prvek " + std::to_string(prvek + 1) +
-                    " má pod klíčem „" +
-                    std::string(KlicePoli[static_cast<std::size_t>(sloupec - 1)]) + "“ hodnotu " +
-                    druh +
-                    "; čekal se text, číslo nebo true či false. Další "
-                    "záznamy se nenačetly.");
-    }
-    return h.text;
-}
 
 } // namespace
 
@@ -178,23 +171,50 @@ std::optional<std::string> NactiJSONZBajtu(TabulkaPrikazu& tabulka, std::string_
     if (!json::sax_parse(bajty.begin(), bajty.end(), &sber)) {
         throw Chyba("Soubor „" + nazev + "“ není platný JSON: " + sber.chyba);
     }
-    tabulka.Rezervuj(tabulka.PocetRadku() + sber.prvky.size());
+    // The rules by element, in order; an element that breaks one ends the reading with the
+    // row and the fields before it in place.
+    TabulkaPrikazu& radky = sber.radky;
     for (std::size_t i = 0; i < sber.prvky.size(); ++i) {
         const Prvek& prvek = sber.prvky[i];
-        const std::size_t radek = tabulka.PridejRadek();
+        std::string chyba;
         if (!prvek.jeObjekt) {
-            throw Chyba("Chyba v souboru „" + nazev + "“: prvek " + std::to_string(i + 1) +
-                        " pole není objekt. Další záznamy se nenačetly.");
+            chyba = "prvek " + std::to_string(i + 1) + " pole není objekt";
         }
-        for (int sloupec = 1; sloupec <= PocetPoli; ++sloupec) {
-            const Hodnota& h = prvek.pole[static_cast<std::size_t>(sloupec - 1)];
-            if (h.druh == Hodnota::Druh::Zadna) {
+        for (int sloupec = 1; sloupec <= PocetPoli && chyba.empty(); ++sloupec) {
+            const Druh druh = prvek.druhy[static_cast<std::size_t>(sloupec - 1)];
+            if (druh == Druh::Zadna) {
                 continue;
             }
-            const std::string text = TextPole(h, sloupec, i, nazev);
-            tabulka.Zapis(radek, sloupec, sloupec == PoleCastka ? UpravCastku(text) : text);
+            if (sloupec == PoleCisloUctu) {
+                if (druh != Druh::Text) {
+                    radky.Zapis(i, sloupec, std::string());
+                }
+                continue;
+            }
+            if (druh == Druh::Null || druh == Druh::Objekt || druh == Druh::Pole) {
+                const char* nazevDruhu = druh == Druh::Null     ? "null"
+                                         : druh == Druh::Objekt ? "objekt"
+                                                                : "pole";
+                chyba = "prvek " + std::to_string(i + 1) + " má pod klíčem „" +
+                        std::string(KlicePoli[static_cast<std::size_t>(sloupec - 1)]) +
+                        "“ hodnotu " + nazevDruhu + "; čekal se text, číslo nebo true či false";
+                for (int dalsi = sloupec; dalsi <= PocetPoli; ++dalsi) {
+                    radky.Zapis(i, dalsi, std::string());
+                }
+                break;
+            }
+            if (sloupec == PoleCastka) {
+                radky.Zapis(i, sloupec, UpravCastku(radky.Pole(i, sloupec)));
+            }
+        }
+        if (!chyba.empty()) {
+            radky.Zkrat(i + 1);
+            tabulka.Pripoj(std::move(radky));
+            throw Chyba("Chyba v souboru „" + nazev + "“: " + chyba +
+                        ". Další záznamy se nenačetly.");
         }
     }
+    tabulka.Pripoj(std::move(radky));
     return std::nullopt;
 }
 

@@ -43,6 +43,13 @@ public:
 
     void Rezervuj(std::size_t pocet) { radky_.reserve(pocet); }
 
+    // Keeps the first `pocet` rows.
+    void Zkrat(std::size_t pocet) {
+        if (pocet < radky_.size()) {
+            radky_.resize(pocet);
+        }
+    }
+
     // Moves all rows of another table to the end of this one.
     void Pripoj(TabulkaPrikazu&& jina);
 

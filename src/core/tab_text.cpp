@@ -59,8 +59,8 @@ void VlozRadky(TabulkaPrikazu& tabulka, const std::vector<std::string_view>& rad
     }
 }
 
-std::optional<std::string> NactiCSVZTextu(TabulkaPrikazu& tabulka, std::string_view bajty) {
-    const std::string text = DekodujText(bajty);
+std::optional<std::string> NactiCSVZTextu(TabulkaPrikazu& tabulka, std::string bajty) {
+    const std::string text = DekodujText(std::move(bajty));
     const auto radky = RozdelNaRadky(text);
     if (radky.empty()) {
         return std::string(HlaseniPrazdnySoubor);
@@ -71,9 +71,9 @@ std::optional<std::string> NactiCSVZTextu(TabulkaPrikazu& tabulka, std::string_v
 }
 
 std::optional<std::string> NactiCSV(TabulkaPrikazu& tabulka, const std::string& cesta) {
-    const std::string bajty = NactiSoubor(cesta);
+    std::string bajty = NactiSoubor(cesta);
     try {
-        return NactiCSVZTextu(tabulka, bajty);
+        return NactiCSVZTextu(tabulka, std::move(bajty));
     } catch (const ChybaRozsahu& e) {
         throw ChybaRozsahu("Chyba v souboru „" + cesta + "“: " + e.what());
     }

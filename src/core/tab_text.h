@@ -24,6 +24,6 @@ void VlozRadky(TabulkaPrikazu& tabulka, const std::vector<std::string_view>& rad
 std::optional<std::string> NactiCSV(TabulkaPrikazu& tabulka, const std::string& cesta);
 
 // The same for bytes already read (standard input).
-std::optional<std::string> NactiCSVZTextu(TabulkaPrikazu& tabulka, std::string_view bajty);
+std::optional<std::string> NactiCSVZTextu(TabulkaPrikazu& tabulka, std::string bajty);
 
 } // namespace halvek

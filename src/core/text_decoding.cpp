@@ -84,13 +84,17 @@ std::string DekodujPodleBom(std::string_view b, Kodovani* kodovani) {
     return vysledek;
 }
 
-std::string DekodujText(std::string_view bajty) {
-    Kodovani k;
-    std::string text = DekodujPodleBom(bajty, &k);
-    if (k == Kodovani::Utf8 && !JePlatneUtf8(text)) {
-        return DekodujCp1250(text);
+std::string DekodujText(std::string bajty) {
+    const std::string_view b = bajty;
+    if (b.substr(0, 2) == "\xFF\xFE" || b.substr(0, 2) == "\xFE\xFF" ||
+        b.substr(0, 3) == "\xEF\xBB\xBF") {
+        return DekodujPodleBom(b);
     }
-    return text;
+    // Most files are UTF-8 already: keep their bytes without a copy.
+    if (JePlatneUtf8(b)) {
+        return bajty;
+    }
+    return DekodujCp1250(b);
 }
 
 std::string Zakoduj(std::string_view utf8, Kodovani kodovani) {

@@ -13,7 +13,7 @@ std::string DekodujPodleBom(std::string_view bajty, Kodovani* kodovani = nullptr
 
 // As above, but text without a mark that is not valid UTF-8 is read as code page 1250,
 // which is what Czech spreadsheets save.
-std::string DekodujText(std::string_view bajty);
+std::string DekodujText(std::string bajty);
 
 // UTF-8 back into the given encoding, with its mark.
 std::string Zakoduj(std::string_view utf8, Kodovani kodovani);

@@ -7,6 +7,7 @@
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include <climits>
 #include <cstring>
@@ -26,13 +27,6 @@ constexpr const char* NazvyPoli[PocetPoli] = {
 // Text gathered through internal entities is bounded, so a document of nested entities
 // cannot grow without limit here.
 constexpr std::size_t NejvyseUzluZEntit = 10'000'000;
-
-struct UvolniDokument {
-    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-struct UvolniKontext {
-    void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
-};
 
 xmlParserInputPtr ZadneExterniEntity(const char*, const char*, xmlParserCtxtPtr) {
     return nullptr;
@@ -56,6 +50,8 @@ bool JenBileZnaky(const xmlChar* text) {
 class SberTextu {
 public:
     SberTextu(xmlDoc* dokument, const std::string& nazev) : dokument_(dokument), nazev_(nazev) {}
+
+    void NastavDokument(xmlDoc* dokument) { dokument_ = dokument; }
 
     // Descendant text and CDATA in document order, through elements and internal entities;
     // runs of white space only between markup are left out, as are comments and PIs.
@@ -102,20 +98,48 @@ private:
     std::size_t uzlyZEntit_ = 0;
 };
 
-std::string ZpravaParseru(const xmlParserCtxt* kontext) {
-    const xmlError& e = kontext->lastError;
-    std::string zprava = e.message ? e.message : "neznámá chyba";
-    while (!zprava.empty() && (zprava.back() == '\n' || zprava.back() == ' ')) {
-        zprava.pop_back();
+// The first error the parser reports, with its place.
+struct ChybaParseru {
+    bool nastala = false;
+    int kod = 0;
+    std::string zprava;
+    int radek = 0;
+    int sloupec = 0;
+};
+
+void ZachytChybu(void* data, xmlErrorPtr e) {
+    auto* chyba = static_cast<ChybaParseru*>(data);
+    if (chyba->nastala || !e || e->level < XML_ERR_ERROR) {
+        return;
+    }
+    chyba->nastala = true;
+    chyba->kod = e->code;
+    chyba->zprava = e->message ? e->message : "neznámá chyba";
+    while (!chyba->zprava.empty() &&
+           (chyba->zprava.back() == '\n' || chyba->zprava.back() == ' ')) {
+        chyba->zprava.pop_back();
+    }
+    chyba->radek = e->line;
+    chyba->sloupec = e->int2;
+}
+
+struct UvolniCtecku {
+    void operator()(xmlTextReader* c) const { xmlFreeTextReader(c); }
+};
+
+[[noreturn]] void Neplatny(const std::string& nazev, const ChybaParseru& chyba) {
+    if (chyba.kod == XML_ERR_DOCUMENT_EMPTY) {
+        throw Chyba("Soubor „" + nazev + "“ není platný dokument XML: je prázdný.");
     }
     std::string kde;
-    if (e.line > 0) {
-        kde = ", řádek " + std::to_string(e.line);
-        if (e.int2 > 0) {
-            kde += ", sloupec " + std::to_string(e.int2);
+    if (chyba.radek > 0) {
+        kde = ", řádek " + std::to_string(chyba.radek);
+        if (chyba.sloupec > 0) {
+            kde += ", sloupec " + std::to_string(chyba.sloupec);
         }
     }
-    return kde + ": " + zprava;
+    throw Chyba("Soubor „" + nazev + "“ není platný dokument XML" + kde + ": " +
+                (chyba.nastala ? chyba.zprava : std::string("neznámá chyba")));
 }
 
 } // namespace
@@ -129,45 +153,59 @@ void NactiXMLZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty, const std::
     if (bajty.size() > static_cast<std::size_t>(INT_MAX)) {
         throw Chyba("Soubor „" + nazev + "“ je příliš velký.");
     }
-    std::unique_ptr<xmlParserCtxt, UvolniKontext> kontext(xmlNewParserCtxt());
-    if (!kontext) {
+    if (bajty.empty()) {
+        throw Chyba("Soubor „" + nazev + "“ není platný dokument XML: je prázdný.");
+    }
+    // Streamed one order at a time, so memory holds the rows, not the document. Entities are
+    // not substituted by the parser, so nothing outside the file is ever loaded.
+    const int volby = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    std::unique_ptr<xmlTextReader, UvolniCtecku> ctecka(xmlReaderForMemory(
+        bajty.data(), static_cast<int>(bajty.size()), nazev.c_str(), nullptr, volby));
+    if (!ctecka) {
         throw Chyba("Soubor „" + nazev + "“ nelze načíst: nedostatek paměti.");
     }
-    // Entities are not substituted by the parser, so nothing outside the file is ever loaded.
-    const int volby = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    std::unique_ptr<xmlDoc, UvolniDokument> dokument(
-        xmlCtxtReadMemory(kontext.get(), bajty.data(), static_cast<int>(bajty.size()),
-                          nazev.c_str(), nullptr, volby));
-    if (!dokument || !kontext->wellFormed) {
-        if (bajty.empty() || kontext->lastError.code == XML_ERR_DOCUMENT_EMPTY) {
-            throw Chyba("Soubor „" + nazev + "“ není platný dokument XML: je prázdný.");
-        }
-        throw Chyba("Soubor „" + nazev + "“ není platný dokument XML" +
-                    ZpravaParseru(kontext.get()));
-    }
-    const xmlNode* koren = xmlDocGetRootElement(dokument.get());
-    if (!koren) {
-        return;
-    }
-    SberTextu sber(dokument.get(), nazev);
-    for (const xmlNode* zaznam = koren->children; zaznam; zaznam = zaznam->next) {
-        if (!MaJmeno(zaznam, "zaznam")) {
+    ChybaParseru chyba;
+    xmlTextReaderSetStructuredErrorHandler(ctecka.get(), ZachytChybu, &chyba);
+
+    // Rows reach the table only once the whole document has proved well-formed.
+    TabulkaPrikazu nove;
+    SberTextu sber(nullptr, nazev);
+    int stav = xmlTextReaderRead(ctecka.get());
+    while (stav == 1) {
+        const bool zaznam =
+            xmlTextReaderDepth(ctecka.get()) == 1 &&
+            xmlTextReaderNodeType(ctecka.get()) == XML_READER_TYPE_ELEMENT &&
+            std::strcmp(reinterpret_cast<const char*>(xmlTextReaderConstName(ctecka.get())),
+                        "zaznam") == 0;
+        if (!zaznam) {
+            stav = xmlTextReaderRead(ctecka.get());
             continue;
         }
-        const std::size_t radek = tabulka.PridejRadek();
+        const xmlNode* uzel = xmlTextReaderExpand(ctecka.get());
+        if (!uzel) {
+            stav = -1;
+            break;
+        }
+        sber.NastavDokument(xmlTextReaderCurrentDoc(ctecka.get()));
+        const std::size_t radek = nove.PridejRadek();
         for (int sloupec = 1; sloupec <= PocetPoli; ++sloupec) {
             const char* jmeno = NazvyPoli[sloupec - 1];
-            for (const xmlNode* pole = zaznam->children; pole; pole = pole->next) {
+            for (const xmlNode* pole = uzel->children; pole; pole = pole->next) {
                 if (!MaJmeno(pole, jmeno)) {
                     continue;
                 }
                 std::string text;
                 sber.Sber(pole, text);
-                tabulka.Zapis(radek, sloupec, sloupec == PoleCastka ? UpravCastku(text) : text);
+                nove.Zapis(radek, sloupec, sloupec == PoleCastka ? UpravCastku(text) : text);
                 break;
             }
         }
+        stav = xmlTextReaderNext(ctecka.get());
     }
+    if (stav != 0 || chyba.nastala) {
+        Neplatny(nazev, chyba);
+    }
+    tabulka.Pripoj(std::move(nove));
 }
 
 void NactiXML(TabulkaPrikazu& tabulka, const std::string& cesta) {
