@@ -1,140 +1,23 @@
 // Writes the same deterministic batch of orders as XML, JSON or tab-separated text.
 // Usage: halvek_generate xml|json|csv COUNT OUTPUT
 
-#include <cstdint>
+#include "order_generator.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <string>
-
-namespace {
-
-struct Nahoda {
-    std::uint64_t stav = 0x9E3779B97F4A7C15ull;
-    std::uint32_t Dalsi() {
-        stav = stav * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<std::uint32_t>(stav >> 33);
-    }
-    std::uint32_t Do(std::uint32_t n) { return Dalsi() % n; }
-};
-
-struct Prikaz {
-    std::string ucet, kod, castka, vs, ks, ss, zprava;
-};
-
-const char* const Kody[] = {"0100", "0300", "0600", "0710", "0800",
-                            "2010", "2700", "3030", "5500", "6210"};
-const char* const Zpravy[] = {
-    "Faktura č. ",
-    "Nájem – červen ",
-    "Záloha na energie ",
-    "Členský příspěvek ",
-    "Úhrada dobropisu ",
-    "Služby \"IT\" & podpora ",
-    "Platba <objednávka> ",
-    "Řádné splátky, díl ",
-    "Pojištění vozidla ",
-    "Školné – ",
-    "Oprava střechy (část) ",
-    "Žluťoučký kůň ",
-};
-
-Prikaz Vytvor(Nahoda& n) {
-    Prikaz p;
-    if (n.Do(4) == 0) {
-        p.ucet = std::to_string(1 + n.Do(999999)) + "-";
-    }
-    p.ucet += std::to_string(100000000 + n.Do(900000000));
-    p.kod = Kody[n.Do(10)];
-    p.castka = std::to_string(1 + n.Do(250000)) + "," + std::to_string(10 + n.Do(90));
-    p.vs = std::to_string(n.Do(2000000000));
-    p.ks = n.Do(3) == 0 ? "" : "0308";
-    p.ss = n.Do(5) == 0 ? std::to_string(n.Do(999999)) : "";
-    p.zprava = Zpravy[n.Do(12)] + std::to_string(n.Do(100000));
-    return p;
-}
-
-std::string Xml(const std::string& s) {
-    std::string v;
-    for (char c : s) {
-        switch (c) {
-        case '&':
-            v += "&amp;";
-            break;
-        case '<':
-            v += "&lt;";
-            break;
-        case '>':
-            v += "&gt;";
-            break;
-        default:
-            v += c;
-        }
-    }
-    return v;
-}
-
-std::string Json(const std::string& s) {
-    std::string v;
-    for (char c : s) {
-        if (c == '"' || c == '\\') {
-            v += '\\';
-        }
-        v += c;
-    }
-    return v;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "Použití: halvek_generate xml|json|csv POCET VYSTUP\n");
         return 2;
     }
-    const std::string format = argv[1];
-    const long pocet = std::atol(argv[2]);
-    std::ofstream f(argv[3], std::ios::binary);
-    Nahoda n;
-    if (format == "xml") {
-        f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<prikazy>\n";
-    } else if (format == "json") {
-        f << "[\n";
-    } else if (format == "csv") {
-        f << "CisloUctu\tSmerovyKod\tCastka\tVariabilniSymbol\tKonstantniSymbol\tSpecifickySymbol"
-             "\tZprava\r\n";
-    } else {
-        std::fprintf(stderr, "Neznámý formát: %s\n", format.c_str());
+    const std::string davka = halvek::bench::VytvorDavku(argv[1], std::atol(argv[2]));
+    if (davka.empty()) {
+        std::fprintf(stderr, "Neznámý formát: %s\n", argv[1]);
         return 2;
     }
-    for (long i = 0; i < pocet; ++i) {
-        const Prikaz p = Vytvor(n);
-        if (format == "xml") {
-            f << "  <zaznam>\n    <CisloUctu>" << p.ucet << "</CisloUctu>\n    <SmerovyKod>"
-              << p.kod << "</SmerovyKod>\n    <Castka>" << p.castka
-              << "</Castka>\n    <VariabilniSymbol>" << p.vs << "</VariabilniSymbol>\n";
-            if (!p.ks.empty()) {
-                f << "    <KonstantniSymbol>" << p.ks << "</KonstantniSymbol>\n";
-            }
-            if (!p.ss.empty()) {
-                f << "    <SpecifickySymbol>" << p.ss << "</SpecifickySymbol>\n";
-            }
-            f << "    <Zprava>" << Xml(p.zprava) << "</Zprava>\n  </zaznam>\n";
-        } else if (format == "json") {
-            f << "  {\"CisloUctu\": \"" << p.ucet << "\", \"SmerovyKod\": \"" << p.kod
-              << "\", \"Castka\": \"" << p.castka << "\", \"VariabilniSymbol\": " << p.vs
-              << ", \"KonstantniSymbol\": \"" << p.ks << "\", \"SpecifickySymbol\": \"" << p.ss
-              << "\", \"Zprava\": \"" << Json(p.zprava) << "\"}" << (i + 1 < pocet ? "," : "")
-              << "\n";
-        } else {
-            f << p.ucet << '\t' << p.kod << '\t' << p.castka << '\t' << p.vs << '\t' << p.ks << '\t'
-              << p.ss << '\t' << p.zprava << "\r\n";
-        }
-    }
-    if (format == "xml") {
-        f << "</prikazy>\n";
-    } else if (format == "json") {
-        f << "]\n";
-    }
+    std::ofstream f(argv[3], std::ios::binary);
+    f << davka;
     return f.good() ? 0 : 1;
 }

@@ -12,6 +12,8 @@
 #include "xml_reader.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -170,9 +172,26 @@ int Spust(const Volby& v) {
     return Hotovo;
 }
 
+// A large batch costs mostly page faults for fresh memory; letting malloc use transparent huge
+// pages cuts them about sevenfold. glibc reads that setting only when a program starts, so the
+// program starts itself once more with it. Nothing changes when that fails.
+void PovolVelkeStranky(char** argv) {
+    constexpr const char* Nastaveni = "glibc.malloc.hugetlb=1";
+    const char* stavajici = std::getenv("GLIBC_TUNABLES");
+    if (stavajici && std::strstr(stavajici, "glibc.malloc.hugetlb")) {
+        return;
+    }
+    const std::string nove =
+        stavajici && *stavajici ? std::string(stavajici) + ":" + Nastaveni : Nastaveni;
+    if (::setenv("GLIBC_TUNABLES", nove.c_str(), 1) == 0) {
+        ::execv("/proc/self/exe", argv);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    PovolVelkeStranky(argv);
     std::vector<std::string> argumenty(argv + 1, argv + argc);
     Volby volby;
     try {

@@ -70,16 +70,20 @@ std::string ZakodujCp1250(std::string_view utf8) {
 
 void PridejCp1250(std::string& vysledek, std::string_view utf8) {
     vysledek.reserve(vysledek.size() + utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[pos]);
-        if (b < 0x80) {
-            vysledek += static_cast<char>(b);
-            ++pos;
-            continue;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        // Runs of ASCII are the same bytes in both encodings.
+        std::size_t konec = pos;
+        while (konec < utf8.size() && static_cast<unsigned char>(utf8[konec]) < 0x80) {
+            ++konec;
         }
-        char32_t c;
-        pos += CtiZnak(utf8, pos, c);
-        vysledek += ZnakCp1250(c);
+        vysledek.append(utf8, pos, konec - pos);
+        pos = konec;
+        if (pos < utf8.size()) {
+            char32_t c;
+            pos += CtiZnak(utf8, pos, c);
+            vysledek += ZnakCp1250(c);
+        }
     }
 }
 

@@ -1,0 +1,125 @@
+// The hot paths of the core, on the generated batch of 100,000 orders.
+
+#include "amount.h"
+#include "cp1250.h"
+#include "export.h"
+#include "json_reader.h"
+#include "order_generator.h"
+#include "tab_text.h"
+#include "xml_reader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace {
+
+using namespace halvek;
+
+constexpr long Pocet = 100000;
+
+const std::string& Davka(const char* format) {
+    static std::map<std::string, std::string> davky;
+    auto& d = davky[format];
+    if (d.empty()) {
+        d = bench::VytvorDavku(format, Pocet);
+    }
+    return d;
+}
+
+const TabulkaPrikazu& Tabulka() {
+    static const TabulkaPrikazu t = [] {
+        TabulkaPrikazu t;
+        NactiCSVZTextu(t, Davka("csv"));
+        return t;
+    }();
+    return t;
+}
+
+Nastaveni Klient() {
+    Nastaveni n;
+    n.NazevKlienta = "FIRMA S.R.O.";
+    n.CisloKlienta = "1234567890";
+    n.CisloUctu = "19-1122334455";
+    return n;
+}
+
+void BM_UpravCastku(benchmark::State& state) {
+    const char* vstupy[] = {"191488,56", "1 234,5", "1234.5 Kč", "-0,004", "abc", "12"};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(UpravCastku(vstupy[i++ % 6]));
+    }
+}
+BENCHMARK(BM_UpravCastku);
+
+void BM_CteniCSV(benchmark::State& state) {
+    for (auto _ : state) {
+        TabulkaPrikazu t;
+        NactiCSVZTextu(t, Davka("csv"));
+        benchmark::DoNotOptimize(t.PocetRadku());
+    }
+    state.SetItemsProcessed(state.iterations() * Pocet);
+}
+BENCHMARK(BM_CteniCSV)->Unit(benchmark::kMillisecond);
+
+void BM_CteniXML(benchmark::State& state) {
+    for (auto _ : state) {
+        TabulkaPrikazu t;
+        NactiXMLZBajtu(t, Davka("xml"), "davka.xml");
+        benchmark::DoNotOptimize(t.PocetRadku());
+    }
+    state.SetItemsProcessed(state.iterations() * Pocet);
+}
+BENCHMARK(BM_CteniXML)->Unit(benchmark::kMillisecond);
+
+void BM_CteniJSON(benchmark::State& state) {
+    for (auto _ : state) {
+        TabulkaPrikazu t;
+        NactiJSONZBajtu(t, Davka("json"), "davka.json");
+        benchmark::DoNotOptimize(t.PocetRadku());
+    }
+    state.SetItemsProcessed(state.iterations() * Pocet);
+}
+BENCHMARK(BM_CteniJSON)->Unit(benchmark::kMillisecond);
+
+void BM_Kontrola(benchmark::State& state) {
+    const Nastaveni n = Klient();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ZkontrolujExport(Tabulka(), n));
+    }
+}
+BENCHMARK(BM_Kontrola)->Unit(benchmark::kMillisecond);
+
+void BM_Zapisovac(benchmark::State& state) {
+    const Nastaveni n = Klient();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(VytvorRadkyABO(Tabulka(), n, Datum{2025, 6, 10}));
+    }
+}
+BENCHMARK(BM_Zapisovac)->Unit(benchmark::kMillisecond);
+
+void BM_Cp1250(benchmark::State& state) {
+    const auto radky = VytvorRadkyABO(Tabulka(), Klient(), Datum{2025, 6, 10});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BajtySouboruABO(radky));
+    }
+}
+BENCHMARK(BM_Cp1250)->Unit(benchmark::kMillisecond);
+
+void BM_Soucet(benchmark::State& state) {
+    for (auto _ : state) {
+        double soucet = 0;
+        for (const RadekPrikazu& r : Tabulka().Radky()) {
+            if (!r[PoleCastka - 1].empty()) {
+                soucet += TextNaCislo(r[PoleCastka - 1]);
+            }
+        }
+        benchmark::DoNotOptimize(FormatujSoucet(soucet));
+    }
+}
+BENCHMARK(BM_Soucet)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
