@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -38,6 +40,9 @@ public:
 private:
     int fd_;
 };
+
+// Inputs are read whole; beyond this an input is surely no batch of orders.
+constexpr std::size_t NejvetsiSoubor = std::size_t{2} << 30;
 
 std::string SlozkaSouboru(const std::string& cesta) {
     const auto lomitko = cesta.rfind('/');
@@ -88,6 +93,10 @@ std::string NactiSoubor(const std::string& cesta) {
     if (::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
         throw Chyba(Chybne("Nelze otevřít soubor", cesta, EISDIR));
     }
+    // A device such as /dev/zero never ends; a pipe may be read.
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+        throw Chyba("Nelze otevřít soubor „" + cesta + "“: není to běžný soubor");
+    }
     std::string obsah;
     if (info.st_size > 0) {
         obsah.reserve(static_cast<std::size_t>(info.st_size));
@@ -104,12 +113,70 @@ std::string NactiSoubor(const std::string& cesta) {
         if (n == 0) {
             break;
         }
+        if (obsah.size() + static_cast<std::size_t>(n) > NejvetsiSoubor) {
+            throw Chyba(Chybne("Nelze číst soubor", cesta, EFBIG));
+        }
         obsah.append(buf, static_cast<std::size_t>(n));
     }
     return obsah;
 }
 
-void ZapisSouborAtomicky(const std::string& cesta, const std::string& obsah) {
+namespace testovaci {
+int (*PredPrejmenovanim)() = nullptr;
+} // namespace testovaci
+
+namespace {
+
+void ZapisVse(int fd, const std::string& obsah, const std::function<void(int)>& selhani) {
+    const char* data = obsah.data();
+    std::size_t zbyva = obsah.size();
+    while (zbyva > 0) {
+        const ssize_t n = ::write(fd, data, zbyva);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            selhani(errno);
+            return;
+        }
+        data += n;
+        zbyva -= static_cast<std::size_t>(n);
+    }
+}
+
+// Devices and pipes are written into; there is nothing to replace.
+void ZapisDoZarizeni(const std::string& cesta, const std::string& obsah) {
+    Popisovac fd(::open(cesta.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (fd.get() < 0) {
+        throw Chyba(Chybne("Nelze zapsat soubor", cesta, errno));
+    }
+    ZapisVse(fd.get(), obsah,
+             [&](int cislo) { throw Chyba(Chybne("Nelze zapsat soubor", cesta, cislo)); });
+    if (::close(fd.uvolni()) != 0 && errno != EINTR) {
+        throw Chyba(Chybne("Nelze zapsat soubor", cesta, errno));
+    }
+}
+
+} // namespace
+
+void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
+    std::string cesta = zadana;
+    struct stat info {};
+    if (::lstat(cesta.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        // Replace the file the link names, not the link.
+        if (char* skutecna = ::realpath(cesta.c_str(), nullptr)) {
+            cesta = skutecna;
+            std::free(skutecna);
+        }
+    }
+    const bool existuje = ::stat(cesta.c_str(), &info) == 0;
+    if (existuje && S_ISDIR(info.st_mode)) {
+        throw Chyba(Chybne("Nelze zapsat soubor", zadana, EISDIR));
+    }
+    if (existuje && !S_ISREG(info.st_mode)) {
+        ZapisDoZarizeni(cesta, obsah);
+        return;
+    }
     const std::string slozka = SlozkaSouboru(cesta);
     std::random_device nahoda;
     std::string docasny;
@@ -124,44 +191,34 @@ void ZapisSouborAtomicky(const std::string& cesta, const std::string& obsah) {
         }
     }
     if (fdCislo < 0) {
-        throw Chyba(Chybne("Nelze zapsat soubor", cesta, errno));
+        throw Chyba(Chybne("Nelze zapsat soubor", zadana, errno));
     }
     Popisovac fd(fdCislo);
     auto selhani = [&](int cislo) {
-        ::close(fd.uvolni());
+        if (fd.get() >= 0) {
+            ::close(fd.uvolni());
+        }
         ::unlink(docasny.c_str());
-        throw Chyba(Chybne("Nelze zapsat soubor", cesta, cislo));
+        throw Chyba(Chybne("Nelze zapsat soubor", zadana, cislo));
     };
     // A replaced file keeps its permissions.
-    struct stat puvodni {};
-    if (::stat(cesta.c_str(), &puvodni) == 0 && S_ISREG(puvodni.st_mode)) {
-        ::fchmod(fd.get(), puvodni.st_mode & 07777);
+    if (existuje) {
+        ::fchmod(fd.get(), info.st_mode & 07777);
     }
-    const char* data = obsah.data();
-    std::size_t zbyva = obsah.size();
-    while (zbyva > 0) {
-        const ssize_t n = ::write(fd.get(), data, zbyva);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            selhani(errno);
-        }
-        data += n;
-        zbyva -= static_cast<std::size_t>(n);
-    }
+    ZapisVse(fd.get(), obsah, selhani);
     if (::fsync(fd.get()) != 0) {
         selhani(errno);
     }
     if (::close(fd.uvolni()) != 0) {
-        const int cislo = errno;
-        ::unlink(docasny.c_str());
-        throw Chyba(Chybne("Nelze zapsat soubor", cesta, cislo));
+        selhani(errno);
+    }
+    if (testovaci::PredPrejmenovanim) {
+        if (const int cislo = testovaci::PredPrejmenovanim(); cislo != 0) {
+            selhani(cislo);
+        }
     }
     if (::rename(docasny.c_str(), cesta.c_str()) != 0) {
-        const int cislo = errno;
-        ::unlink(docasny.c_str());
-        throw Chyba(Chybne("Nelze zapsat soubor", cesta, cislo));
+        selhani(errno);
     }
 }
 

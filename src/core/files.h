@@ -11,8 +11,15 @@ std::string PopisSystemoveChyby(int cisloChyby);
 std::string NactiSoubor(const std::string& cesta);
 
 // Replaces the file through a temporary file beside it and a rename, so the old file stays
-// whole when anything fails; throws Chyba naming the file and the reason.
+// whole when anything fails; throws Chyba naming the file and the reason. A link is followed
+// to the file it names; a device or pipe is written into, not replaced.
 void ZapisSouborAtomicky(const std::string& cesta, const std::string& obsah);
+
+namespace testovaci {
+// A seam for tests: called after the temporary file is written, just before the rename;
+// a result other than 0 is taken as the system's error number of a failed step.
+extern int (*PredPrejmenovanim)();
+} // namespace testovaci
 
 bool SouborExistuje(const std::string& cesta);
 

@@ -127,6 +127,11 @@ struct UvolniCtecku {
     void operator()(xmlTextReader* c) const { xmlFreeTextReader(c); }
 };
 
+// Once asked for, the reader's document is ours to free, after the reader.
+struct UvolniDokument {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+
 [[noreturn]] void Neplatny(const std::string& nazev, const ChybaParseru& chyba) {
     if (chyba.kod == XML_ERR_DOCUMENT_EMPTY) {
         throw Chyba("Soubor „" + nazev + "“ není platný dokument XML: je prázdný.");
@@ -159,6 +164,7 @@ void NactiXMLZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty, const std::
     // Streamed one order at a time, so memory holds the rows, not the document. Entities are
     // not substituted by the parser, so nothing outside the file is ever loaded.
     const int volby = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    std::unique_ptr<xmlDoc, UvolniDokument> dokument;
     std::unique_ptr<xmlTextReader, UvolniCtecku> ctecka(xmlReaderForMemory(
         bajty.data(), static_cast<int>(bajty.size()), nazev.c_str(), nullptr, volby));
     if (!ctecka) {
@@ -186,7 +192,10 @@ void NactiXMLZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty, const std::
             stav = -1;
             break;
         }
-        sber.NastavDokument(xmlTextReaderCurrentDoc(ctecka.get()));
+        if (!dokument) {
+            dokument.reset(xmlTextReaderCurrentDoc(ctecka.get()));
+            sber.NastavDokument(dokument.get());
+        }
         const std::size_t radek = nove.PridejRadek();
         for (int sloupec = 1; sloupec <= PocetPoli; ++sloupec) {
             const char* jmeno = NazvyPoli[sloupec - 1];

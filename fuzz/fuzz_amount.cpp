@@ -1,0 +1,66 @@
+// UpravCastku never fails; it gives Amount text, or for 10^17 and more the exponent form
+// ("1E20"), which the export refuses.
+
+#include "amount.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+bool JeTextCastky(const std::string& t) {
+    std::size_t i = 0;
+    if (i < t.size() && t[i] == '-') {
+        ++i;
+    }
+    const std::size_t zacatek = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+        ++i;
+    }
+    const std::size_t celych = i - zacatek;
+    if (celych == 0 || celych > 17 || (celych > 1 && t[zacatek] == '0')) {
+        return false;
+    }
+    return t.size() == i + 3 && t[i] == ',' && t[i + 1] >= '0' && t[i + 1] <= '9' &&
+           t[i + 2] >= '0' && t[i + 2] <= '9';
+}
+
+// [-]d[,ddd]E[-]dd: the general form of a value too large for Amount text.
+bool JeExponent(const std::string& t) {
+    const auto e = t.find('E');
+    if (e == std::string::npos || e == 0) {
+        return false;
+    }
+    std::size_t i = t[0] == '-' ? 1 : 0;
+    if (!(t[i] >= '1' && t[i] <= '9')) {
+        return false;
+    }
+    for (++i; i < e; ++i) {
+        if (!(t[i] >= '0' && t[i] <= '9') && !(t[i] == ',' && i == (t[0] == '-' ? 2u : 1u))) {
+            return false;
+        }
+    }
+    std::size_t j = e + 1;
+    return j < t.size() && std::stoi(t.substr(j)) >= 17;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string vstup(reinterpret_cast<const char*>(data), size);
+    const std::string castka = halvek::UpravCastku(vstup);
+    if (JeExponent(castka)) {
+        return 0;
+    }
+    if (!JeTextCastky(castka)) {
+        __builtin_trap();
+    }
+    // Normalising it again changes nothing, but that a zero loses its sign ("-0,00").
+    const std::string znovu = halvek::UpravCastku(castka);
+    if (znovu != castka && !(castka == "-0,00" && znovu == "0,00")) {
+        __builtin_trap();
+    }
+    (void)halvek::TextNaCislo(vstup);
+    (void)halvek::FormatujSoucet(halvek::TextNaCislo(vstup));
+    return 0;
+}

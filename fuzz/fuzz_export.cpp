@@ -1,0 +1,95 @@
+// Any rows that pass the checks give lines whose fixed columns sit where the layout says,
+// and bytes that are valid code page 1250.
+
+#include "error.h"
+#include "export.h"
+#include "tab_text.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace halvek;
+
+bool Cislice(const std::string& s, std::size_t od, std::size_t pocet) {
+    if (s.size() < od + pocet) {
+        return false;
+    }
+    for (std::size_t i = od; i < od + pocet; ++i) {
+        if (s[i] < '0' || s[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool JeUcet(const std::string& s, std::size_t od) {
+    return Cislice(s, od, 6) && s[od + 6] == '-' && Cislice(s, od + 7, 10);
+}
+
+// An item line from `od` on: account, amount, symbols and bank code in their columns.
+bool JePolozka(const std::string& r, std::size_t od) {
+    return r.size() >= od + 64 && JeUcet(r, od) && r[od + 17] == ' ' && Cislice(r, od + 18, 12) &&
+           r[od + 30] == ' ' && Cislice(r, od + 31, 10) && r[od + 41] == ' ' &&
+           Cislice(r, od + 42, 2 + 4 + 4) && r[od + 52] == ' ' && Cislice(r, od + 53, 10) &&
+           r[od + 63] == ' ';
+}
+
+void Over(bool podminka) {
+    if (!podminka) {
+        __builtin_trap();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    TabulkaPrikazu tabulka;
+    try {
+        NactiCSVZTextu(tabulka, std::string(reinterpret_cast<const char*>(data), size));
+    } catch (const Chyba&) {
+        return 0;
+    }
+    Nastaveni n;
+    n.NazevKlienta = "FIRMA S.R.O.";
+    n.CisloKlienta = "1234567890";
+    n.CisloUctu = "19-1122334455";
+    if (ZkontrolujExport(tabulka, n)) {
+        return 0;
+    }
+    const auto radky = VytvorRadkyABO(tabulka, n, Datum{2025, 6, 10});
+    const std::string bajty = BajtySouboruABO(radky);
+    const std::size_t pocet = tabulka.PocetRadku();
+    Over(radky.size() == pocet + 5);
+    // Each line's bytes, one a character.
+    std::vector<std::string> soubor;
+    std::size_t zacatek = 0;
+    for (std::size_t i = 0; i + 1 < bajty.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bajty[i]);
+        Over(b != 0x81 && b != 0x83 && b != 0x88 && b != 0x90 && b != 0x98);
+        if (bajty[i] == '\r') {
+            Over(bajty[i + 1] == '\n');
+            soubor.push_back(bajty.substr(zacatek, i - zacatek));
+            zacatek = i + 2;
+            ++i;
+        } else {
+            Over(bajty[i] != '\n');
+        }
+    }
+    Over(zacatek == bajty.size() && soubor.size() == radky.size());
+    Over(soubor[0].size() == 58 && soubor[0].compare(0, 4, "UHL1") == 0);
+    Over(soubor[1] == "1 1501 001001 0800");
+    if (pocet == 1) {
+        Over(soubor[2].size() == 24 && Cislice(soubor[2], 3, 14));
+        Over(JeUcet(soubor[3], 0) && soubor[3][17] == ' ' && JePolozka(soubor[3], 18));
+    } else {
+        Over(soubor[2].size() == 41 && JeUcet(soubor[2], 2) && Cislice(soubor[2], 20, 14));
+        for (std::size_t i = 0; i < pocet; ++i) {
+            Over(JePolozka(soubor[3 + i], 0));
+        }
+    }
+    Over(soubor[soubor.size() - 2] == "3 +" && soubor.back() == "5 +");
+    return 0;
+}
