@@ -26,10 +26,18 @@ inline Prikaz VytvorPrikaz(Nahoda& n) {
     static const char* const kody[] = {"0100", "0300", "0600", "0710", "0800",
                                        "2010", "2700", "3030", "5500", "6210"};
     static const char* const zpravy[] = {
-        "Faktura č. ",       "Nájem – červen ",         "Záloha na energie ",
-        "Členský příspěvek ", "Úhrada dobropisu ",       "Služby \"IT\" & podpora ",
-        "Platba <objednávka> ", "Řádné splátky, díl ", "Pojištění vozidla ",
-        "Školné – ",         "Oprava střechy (část) ", "Žluťoučký kůň ",
+        "Faktura č. ",
+        "Nájem – červen ",
+        "Záloha na energie ",
+        "Členský příspěvek ",
+        "Úhrada dobropisu ",
+        "Služby \"IT\" & podpora ",
+        "Platba <objednávka> ",
+        "Řádné splátky, díl ",
+        "Pojištění vozidla ",
+        "Školné – ",
+        "Oprava střechy (část) ",
+        "Žluťoučký kůň ",
     };
     Prikaz p;
     if (n.Do(4) == 0) {
@@ -49,10 +57,17 @@ inline std::string ProXml(const std::string& s) {
     std::string v;
     for (char c : s) {
         switch (c) {
-        case '&': v += "&amp;"; break;
-        case '<': v += "&lt;"; break;
-        case '>': v += "&gt;"; break;
-        default: v += c;
+        case '&':
+            v += "&amp;";
+            break;
+        case '<':
+            v += "&lt;";
+            break;
+        case '>':
+            v += "&gt;";
+            break;
+        default:
+            v += c;
         }
     }
     return v;
@@ -104,8 +119,8 @@ inline std::string VytvorDavku(const std::string& format, long pocet) {
               << "\", \"Zprava\": \"" << ProJson(p.zprava) << "\"}" << (i + 1 < pocet ? "," : "")
               << "\n";
         } else {
-            f << p.ucet << '\t' << p.kod << '\t' << p.castka << '\t' << p.vs << '\t' << p.ks
-              << '\t' << p.ss << '\t' << p.zprava << "\r\n";
+            f << p.ucet << '\t' << p.kod << '\t' << p.castka << '\t' << p.vs << '\t' << p.ks << '\t'
+              << p.ss << '\t' << p.zprava << "\r\n";
         }
     }
     if (format == "xml") {

@@ -7,9 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     halvek::TabulkaPrikazu tabulka;
     try {
-        halvek::NactiJSONZBajtu(tabulka,
-                                std::string_view(reinterpret_cast<const char*>(data), size),
-                                "fuzz.json");
+        halvek::NactiJSONZBajtu(
+            tabulka, std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
     } catch (const halvek::Chyba&) {
     }
     return 0;

@@ -7,8 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     halvek::TabulkaPrikazu tabulka;
     try {
-        halvek::NactiXMLZBajtu(tabulka,
-                               std::string_view(reinterpret_cast<const char*>(data), size),
+        halvek::NactiXMLZBajtu(tabulka, std::string_view(reinterpret_cast<const char*>(data), size),
                                "fuzz.xml");
     } catch (const halvek::Chyba&) {
         if (!tabulka.JePrazdna()) {

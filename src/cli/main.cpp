@@ -12,9 +12,9 @@
 #include "xml_reader.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <unistd.h>

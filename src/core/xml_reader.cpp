@@ -4,11 +4,11 @@
 #include "error.h"
 #include "files.h"
 
-#include <libxml/entities.h>
 #include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xmlreader.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
 
+#include <array>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -24,81 +24,20 @@ constexpr const char* NazvyPoli[PocetPoli] = {
     "KonstantniSymbol", "SpecifickySymbol", "Zprava",
 };
 
-// Text gathered through internal entities is bounded, so a document of nested entities
-// cannot grow without limit here.
-constexpr std::size_t NejvyseUzluZEntit = 10'000'000;
-
 xmlParserInputPtr ZadneExterniEntity(const char*, const char*, xmlParserCtxtPtr) {
     return nullptr;
 }
 
-// The qualified name: a prefixed "x:zaznam" is not "zaznam".
-bool MaJmeno(const xmlNode* uzel, const char* jmeno) {
-    return uzel->type == XML_ELEMENT_NODE && (uzel->ns == nullptr || uzel->ns->prefix == nullptr) &&
-           std::strcmp(reinterpret_cast<const char*>(uzel->name), jmeno) == 0;
-}
-
-bool JenBileZnaky(const xmlChar* text) {
-    for (; *text; ++text) {
-        if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n') {
+bool JenBileZnaky(const std::string& text) {
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
             return false;
         }
     }
     return true;
 }
 
-class SberTextu {
-public:
-    SberTextu(xmlDoc* dokument, const std::string& nazev) : dokument_(dokument), nazev_(nazev) {}
-
-    void NastavDokument(xmlDoc* dokument) { dokument_ = dokument; }
-
-    // Descendant text and CDATA in document order, through elements and internal entities;
-    // runs of white space only between markup are left out, as are comments and PIs.
-    void Sber(const xmlNode* rodic, std::string& text, int hloubkaEntit = 0) {
-        for (const xmlNode* n = rodic->children; n; n = n->next) {
-            switch (n->type) {
-            case XML_TEXT_NODE:
-                if (n->content && !JenBileZnaky(n->content)) {
-                    text += reinterpret_cast<const char*>(n->content);
-                }
-                break;
-            case XML_CDATA_SECTION_NODE:
-                if (n->content) {
-                    text += reinterpret_cast<const char*>(n->content);
-                }
-                break;
-            case XML_ELEMENT_NODE:
-                Sber(n, text, hloubkaEntit);
-                break;
-            case XML_ENTITY_REF_NODE:
-                SberEntitu(n, text, hloubkaEntit);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-
-private:
-    void SberEntitu(const xmlNode* odkaz, std::string& text, int hloubkaEntit) {
-        xmlEntity* entita = xmlGetDocEntity(dokument_, odkaz->name);
-        if (!entita || entita->etype != XML_INTERNAL_GENERAL_ENTITY || hloubkaEntit > 40) {
-            return; // external entities are never read
-        }
-        if (++uzlyZEntit_ > NejvyseUzluZEntit) {
-            throw Chyba("Soubor „" + nazev_ +
-                        "“ nelze načíst: jeho entity se rozvíjejí do nepřiměřené velikosti.");
-        }
-        Sber(reinterpret_cast<const xmlNode*>(entita), text, hloubkaEntit + 1);
-    }
-
-    xmlDoc* dokument_;
-    const std::string& nazev_;
-    std::size_t uzlyZEntit_ = 0;
-};
-
-// The first error the parser reports, with its place.
+// The first fatal error the parser reports, with its place.
 struct ChybaParseru {
     bool nastala = false;
     int kod = 0;
@@ -107,29 +46,140 @@ struct ChybaParseru {
     int sloupec = 0;
 };
 
-void ZachytChybu(void* data, xmlErrorPtr e) {
-    auto* chyba = static_cast<ChybaParseru*>(data);
-    if (chyba->nastala || !e || e->level < XML_ERR_ERROR) {
-        return;
-    }
-    chyba->nastala = true;
-    chyba->kod = e->code;
-    chyba->zprava = e->message ? e->message : "neznámá chyba";
-    while (!chyba->zprava.empty() &&
-           (chyba->zprava.back() == '\n' || chyba->zprava.back() == ' ')) {
-        chyba->zprava.pop_back();
-    }
-    chyba->radek = e->line;
-    chyba->sloupec = e->int2;
-}
+// Follows the parser's events and keeps only what the table needs: for every "zaznam" child
+// of the root, the text of the first direct child of each field name.
+struct Sber {
+    TabulkaPrikazu radky;
+    ChybaParseru chyba;
 
-struct UvolniCtecku {
-    void operator()(xmlTextReader* c) const { xmlFreeTextReader(c); }
+    int hloubka = 0; // of the element being read; the root is 1
+    bool vZaznamu = false;
+    std::array<std::string, PocetPoli> pole;
+    std::array<bool, PocetPoli> nalezeno{};
+    int ctenePole = -1; // the field whose element is open, or -1
+    std::string text;   // its text so far
+    std::string useky;  // the run of character data since the last markup
+
+    // Markup ends a run of character data: a run of white space only contributes nothing.
+    void UkonciUsek() {
+        if (!useky.empty()) {
+            if (!JenBileZnaky(useky)) {
+                text += useky;
+            }
+            useky.clear();
+        }
+    }
+
+    void Zacatek(const xmlChar* jmeno, const xmlChar* predpona) {
+        ++hloubka;
+        if (ctenePole >= 0) {
+            UkonciUsek();
+            return;
+        }
+        // Names are compared whole: a prefixed "x:zaznam" is not "zaznam".
+        const char* j = reinterpret_cast<const char*>(jmeno);
+        if (hloubka == 2 && !predpona && std::strcmp(j, "zaznam") == 0) {
+            vZaznamu = true;
+            nalezeno.fill(false);
+            for (auto& p : pole) {
+                p.clear();
+            }
+            return;
+        }
+        if (vZaznamu && hloubka == 3 && !predpona) {
+            for (int i = 0; i < PocetPoli; ++i) {
+                if (!nalezeno[static_cast<std::size_t>(i)] && std::strcmp(j, NazvyPoli[i]) == 0) {
+                    ctenePole = i;
+                    text.clear();
+                    useky.clear();
+                    break;
+                }
+            }
+        }
+    }
+
+    void Konec() {
+        if (ctenePole >= 0) {
+            UkonciUsek();
+            if (hloubka == 3) {
+                const auto i = static_cast<std::size_t>(ctenePole);
+                pole[i] = std::move(text);
+                nalezeno[i] = true;
+                ctenePole = -1;
+            }
+        } else if (vZaznamu && hloubka == 2) {
+            vZaznamu = false;
+            const std::size_t r = radky.PridejRadek();
+            for (int sloupec = 1; sloupec <= PocetPoli; ++sloupec) {
+                const auto i = static_cast<std::size_t>(sloupec - 1);
+                if (nalezeno[i]) {
+                    radky.Zapis(r, sloupec,
+                                sloupec == PoleCastka ? UpravCastku(pole[i]) : std::move(pole[i]));
+                }
+            }
+        }
+        --hloubka;
+    }
 };
 
-// Once asked for, the reader's document is ours to free, after the reader.
-struct UvolniDokument {
-    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+Sber& Stav(void* kontext) {
+    return *static_cast<Sber*>(static_cast<xmlParserCtxtPtr>(kontext)->_private);
+}
+
+void ZacatekElementu(void* k, const xmlChar* jmeno, const xmlChar* predpona, const xmlChar*, int,
+                     const xmlChar**, int, int, const xmlChar**) {
+    Stav(k).Zacatek(jmeno, predpona);
+}
+
+void KonecElementu(void* k, const xmlChar*, const xmlChar*, const xmlChar*) {
+    Stav(k).Konec();
+}
+
+void Znaky(void* k, const xmlChar* znaky, int delka) {
+    Sber& s = Stav(k);
+    if (s.ctenePole >= 0) {
+        s.useky.append(reinterpret_cast<const char*>(znaky), static_cast<std::size_t>(delka));
+    }
+}
+
+void Cdata(void* k, const xmlChar* znaky, int delka) {
+    Sber& s = Stav(k);
+    if (s.ctenePole >= 0) {
+        s.UkonciUsek();
+        s.text.append(reinterpret_cast<const char*>(znaky), static_cast<std::size_t>(delka));
+    }
+}
+
+void Komentar(void* k, const xmlChar*) {
+    Stav(k).UkonciUsek();
+}
+
+void Instrukce(void* k, const xmlChar*, const xmlChar*) {
+    Stav(k).UkonciUsek();
+}
+
+void ZachytChybu(void* k, xmlErrorPtr e) {
+    ChybaParseru& chyba = Stav(k).chyba;
+    if (chyba.nastala || !e || e->level != XML_ERR_FATAL) {
+        return;
+    }
+    chyba.nastala = true;
+    chyba.kod = e->code;
+    chyba.zprava = e->message ? e->message : "neznámá chyba";
+    while (!chyba.zprava.empty() && (chyba.zprava.back() == '\n' || chyba.zprava.back() == ' ')) {
+        chyba.zprava.pop_back();
+    }
+    chyba.radek = e->line;
+    chyba.sloupec = e->int2;
+}
+
+struct UvolniKontext {
+    void operator()(xmlParserCtxt* c) const {
+        if (c->myDoc) {
+            xmlFreeDoc(c->myDoc);
+        }
+        xmlFreeParserCtxt(c);
+    }
 };
 
 [[noreturn]] void Neplatny(const std::string& nazev, const ChybaParseru& chyba) {
@@ -153,6 +203,7 @@ void NactiXMLZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty, const std::
     static std::once_flag nastaveno;
     std::call_once(nastaveno, [] {
         xmlInitParser();
+        // Whatever the document declares, nothing outside it is ever read.
         xmlSetExternalEntityLoader(ZadneExterniEntity);
     });
     if (bajty.size() > static_cast<std::size_t>(INT_MAX)) {
@@ -161,60 +212,35 @@ void NactiXMLZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty, const std::
     if (bajty.empty()) {
         throw Chyba("Soubor „" + nazev + "“ není platný dokument XML: je prázdný.");
     }
-    // Streamed one order at a time, so memory holds the rows, not the document. Entities are
-    // not substituted by the parser, so nothing outside the file is ever loaded.
-    const int volby = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    std::unique_ptr<xmlDoc, UvolniDokument> dokument;
-    std::unique_ptr<xmlTextReader, UvolniCtecku> ctecka(xmlReaderForMemory(
-        bajty.data(), static_cast<int>(bajty.size()), nazev.c_str(), nullptr, volby));
-    if (!ctecka) {
+    std::unique_ptr<xmlParserCtxt, UvolniKontext> kontext(
+        xmlCreateMemoryParserCtxt(bajty.data(), static_cast<int>(bajty.size())));
+    if (!kontext) {
         throw Chyba("Soubor „" + nazev + "“ nelze načíst: nedostatek paměti.");
     }
-    ChybaParseru chyba;
-    xmlTextReaderSetStructuredErrorHandler(ctecka.get(), ZachytChybu, &chyba);
-
+    // The events stream by, so memory holds the rows, not the document. The document type
+    // declaration is still read by the library's own handlers, for internal entities.
+    xmlSAXHandler* obsluha = kontext->sax;
+    obsluha->startElementNs = ZacatekElementu;
+    obsluha->endElementNs = KonecElementu;
+    obsluha->characters = Znaky;
+    obsluha->ignorableWhitespace = Znaky;
+    obsluha->cdataBlock = Cdata;
+    obsluha->comment = Komentar;
+    obsluha->processingInstruction = Instrukce;
+    obsluha->reference = nullptr;
+    obsluha->serror = ZachytChybu;
+    Sber sber;
+    kontext->_private = &sber;
+    // Internal entities are substituted within the library's limits; external ones reach only
+    // the loader above, which refuses them.
+    xmlCtxtUseOptions(kontext.get(),
+                      XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlParseDocument(kontext.get());
+    if (!kontext->wellFormed || sber.chyba.nastala) {
+        Neplatny(nazev, sber.chyba);
+    }
     // Rows reach the table only once the whole document has proved well-formed.
-    TabulkaPrikazu nove;
-    SberTextu sber(nullptr, nazev);
-    int stav = xmlTextReaderRead(ctecka.get());
-    while (stav == 1) {
-        const bool zaznam =
-            xmlTextReaderDepth(ctecka.get()) == 1 &&
-            xmlTextReaderNodeType(ctecka.get()) == XML_READER_TYPE_ELEMENT &&
-            std::strcmp(reinterpret_cast<const char*>(xmlTextReaderConstName(ctecka.get())),
-                        "zaznam") == 0;
-        if (!zaznam) {
-            stav = xmlTextReaderRead(ctecka.get());
-            continue;
-        }
-        const xmlNode* uzel = xmlTextReaderExpand(ctecka.get());
-        if (!uzel) {
-            stav = -1;
-            break;
-        }
-        if (!dokument) {
-            dokument.reset(xmlTextReaderCurrentDoc(ctecka.get()));
-            sber.NastavDokument(dokument.get());
-        }
-        const std::size_t radek = nove.PridejRadek();
-        for (int sloupec = 1; sloupec <= PocetPoli; ++sloupec) {
-            const char* jmeno = NazvyPoli[sloupec - 1];
-            for (const xmlNode* pole = uzel->children; pole; pole = pole->next) {
-                if (!MaJmeno(pole, jmeno)) {
-                    continue;
-                }
-                std::string text;
-                sber.Sber(pole, text);
-                nove.Zapis(radek, sloupec, sloupec == PoleCastka ? UpravCastku(text) : text);
-                break;
-            }
-        }
-        stav = xmlTextReaderNext(ctecka.get());
-    }
-    if (stav != 0 || chyba.nastala) {
-        Neplatny(nazev, chyba);
-    }
-    tabulka.Pripoj(std::move(nove));
+    tabulka.Pripoj(std::move(sber.radky));
 }
 
 void NactiXML(TabulkaPrikazu& tabulka, const std::string& cesta) {
