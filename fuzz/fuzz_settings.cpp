@@ -12,21 +12,6 @@ namespace {
 
 using namespace halvek;
 
-Nastaveni Cti(const IniSoubor& ini) {
-    const Nastaveni v;
-    Nastaveni n;
-    n.NazevBanky = ini.CtiText(SekceNastaveni, "NazevBanky", v.NazevBanky);
-    n.Adresa = ini.CtiText(SekceNastaveni, "Adresa", v.Adresa);
-    n.NazevKlienta = ini.CtiText(SekceNastaveni, "NazevKlienta", v.NazevKlienta);
-    n.CisloKlienta = ini.CtiText(SekceNastaveni, "CisloKlienta", v.CisloKlienta);
-    n.CisloUctu = ini.CtiText(SekceNastaveni, "CisloUctu", v.CisloUctu);
-    n.SmerovyKod = ini.CtiText(SekceNastaveni, "SmerovyKod", v.SmerovyKod);
-    n.DruhDat = ini.CtiCele(SekceNastaveni, "DruhDat", v.DruhDat);
-    n.ZpravaProPrijemce = ini.CtiLogicke(SekceNastaveni, "ZpravaProPrijemce", true);
-    n.ZpravaProOdesilatele = ini.CtiLogicke(SekceNastaveni, "ZpravaProOdesilatele", true);
-    return n;
-}
-
 // What the file format makes of a written value when it is read again: the line is trimmed
 // of bytes 0 to 32, and matching quotation marks around it are dropped.
 std::string PoNacteni(const std::string& h) {
@@ -48,21 +33,13 @@ void Stejne(const std::string& zapsano, const std::string& precteno) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bajty(reinterpret_cast<const char*>(data), size);
     IniSoubor ini = IniSoubor::ZBajtu(bajty);
-    const Nastaveni prvni = Cti(ini);
+    const Nastaveni prvni = CtiNastaveni(ini);
 
-    ini.ZapisText(SekceNastaveni, "NazevBanky", prvni.NazevBanky);
-    ini.ZapisText(SekceNastaveni, "Adresa", prvni.Adresa);
-    ini.ZapisText(SekceNastaveni, "NazevKlienta", prvni.NazevKlienta);
-    ini.ZapisText(SekceNastaveni, "CisloKlienta", prvni.CisloKlienta);
-    ini.ZapisText(SekceNastaveni, "CisloUctu", prvni.CisloUctu);
-    ini.ZapisText(SekceNastaveni, "SmerovyKod", prvni.SmerovyKod);
-    ini.ZapisCele(SekceNastaveni, "DruhDat", prvni.DruhDat);
-    ini.ZapisLogicke(SekceNastaveni, "ZpravaProPrijemce", prvni.ZpravaProPrijemce);
-    ini.ZapisLogicke(SekceNastaveni, "ZpravaProOdesilatele", prvni.ZpravaProOdesilatele);
+    ZapisNastaveni(ini, prvni);
     const std::string zapsano = ini.Bajty();
 
     const IniSoubor znovu = IniSoubor::ZBajtu(zapsano);
-    const Nastaveni druhe = Cti(znovu);
+    const Nastaveni druhe = CtiNastaveni(znovu);
     Stejne(prvni.NazevBanky, druhe.NazevBanky);
     Stejne(prvni.Adresa, druhe.Adresa);
     Stejne(prvni.NazevKlienta, druhe.NazevKlienta);

@@ -12,8 +12,7 @@ void PrevezmiStarySoubor(const std::string& slozka) {
     }
 }
 
-Nastaveni NactiNastaveni(const std::string& cesta) {
-    const IniSoubor ini = IniSoubor::Otevri(cesta);
+Nastaveni CtiNastaveni(const IniSoubor& ini) {
     const Nastaveni v;
     Nastaveni n;
     n.NazevBanky = ini.CtiText(SekceNastaveni, "NazevBanky", v.NazevBanky);
@@ -29,8 +28,11 @@ Nastaveni NactiNastaveni(const std::string& cesta) {
     return n;
 }
 
-void UlozNastaveni(const std::string& cesta, const Nastaveni& n) {
-    IniSoubor ini = IniSoubor::Otevri(cesta);
+Nastaveni NactiNastaveni(const std::string& cesta) {
+    return CtiNastaveni(IniSoubor::Otevri(cesta));
+}
+
+void ZapisNastaveni(IniSoubor& ini, const Nastaveni& n) {
     ini.ZapisText(SekceNastaveni, "NazevBanky", n.NazevBanky);
     ini.ZapisText(SekceNastaveni, "Adresa", n.Adresa);
     ini.ZapisText(SekceNastaveni, "NazevKlienta", n.NazevKlienta);
@@ -40,6 +42,11 @@ void UlozNastaveni(const std::string& cesta, const Nastaveni& n) {
     ini.ZapisCele(SekceNastaveni, "DruhDat", n.DruhDat);
     ini.ZapisLogicke(SekceNastaveni, "ZpravaProPrijemce", n.ZpravaProPrijemce);
     ini.ZapisLogicke(SekceNastaveni, "ZpravaProOdesilatele", n.ZpravaProOdesilatele);
+}
+
+void UlozNastaveni(const std::string& cesta, const Nastaveni& n) {
+    IniSoubor ini = IniSoubor::Otevri(cesta);
+    ZapisNastaveni(ini, n);
     ini.Uloz(cesta);
 }
 

@@ -26,6 +26,12 @@ struct Nastaveni {
 // A failed rename is silent and changes nothing. The folder ends with "/" or is empty.
 void PrevezmiStarySoubor(const std::string& slozka);
 
+class IniSoubor;
+
+// The nine values from a file already read, and into it (in memory).
+Nastaveni CtiNastaveni(const IniSoubor& ini);
+void ZapisNastaveni(IniSoubor& ini, const Nastaveni& nastaveni);
+
 // Reads the values; a missing file or value gives the default. Writes nothing.
 Nastaveni NactiNastaveni(const std::string& cesta);
 

@@ -72,6 +72,19 @@ inline std::vector<std::string> RadkyJakoText(const TabulkaPrikazu& t) {
     return vysledek;
 }
 
+// The ten lines of a settings file written from scratch with the defaults.
+inline const char* const CerstvySouborNastaveni =
+    "[Konfigurace]\r\n"
+    "NazevBanky=Česká spořitelna, a.s., Praha 1, Na Příkopě 29\r\n"
+    "Adresa=\r\n"
+    "NazevKlienta=\r\n"
+    "CisloKlienta=\r\n"
+    "CisloUctu=\r\n"
+    "SmerovyKod=0800\r\n"
+    "DruhDat=0\r\n"
+    "ZpravaProPrijemce=1\r\n"
+    "ZpravaProOdesilatele=1\r\n";
+
 inline const FormatCisla CeskyFormat{',', ' '};
 inline const FormatCisla AnglickyFormat{'.', ','};
 

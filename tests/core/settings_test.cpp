@@ -12,17 +12,6 @@ using halvek::test::Precti;
 
 namespace {
 
-const char* const CerstvySoubor = "[Konfigurace]\r\n"
-                                  "NazevBanky=Česká spořitelna, a.s., Praha 1, Na Příkopě 29\r\n"
-                                  "Adresa=\r\n"
-                                  "NazevKlienta=\r\n"
-                                  "CisloKlienta=\r\n"
-                                  "CisloUctu=\r\n"
-                                  "SmerovyKod=0800\r\n"
-                                  "DruhDat=0\r\n"
-                                  "ZpravaProPrijemce=1\r\n"
-                                  "ZpravaProOdesilatele=1\r\n";
-
 TEST(Nastaveni, NoFileGivesDefaultsAndCreatesNone) {
     DocasnaSlozka d;
     PrevezmiStarySoubor(d.Slozka());
@@ -35,7 +24,7 @@ TEST(Nastaveni, NoFileGivesDefaultsAndCreatesNone) {
     EXPECT_TRUE(std::filesystem::is_empty(d.Slozka()));
 
     UlozNastaveni(d.Cesta("Halvek.ini"), n);
-    EXPECT_EQ(Precti(d.Cesta("Halvek.ini")), CerstvySoubor);
+    EXPECT_EQ(Precti(d.Cesta("Halvek.ini")), test::CerstvySouborNastaveni);
 }
 
 TEST(Nastaveni, TakesOverTheOldFileOnlyWhenTheNewOneIsMissing) {

@@ -1,5 +1,6 @@
 #include "gui_test_support.h"
 #include "nastaveni_f.h"
+#include "test_support.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -23,17 +24,6 @@ const QString Data = QStringLiteral(HALVEK_TEST_DATA);
 QString SouborNastaveni() {
     return test::SlozkaProgramu() + QStringLiteral("Halvek.ini");
 }
-
-const QByteArray CerstvySoubor = "[Konfigurace]\r\n"
-                                 "NazevBanky=Česká spořitelna, a.s., Praha 1, Na Příkopě 29\r\n"
-                                 "Adresa=\r\n"
-                                 "NazevKlienta=\r\n"
-                                 "CisloKlienta=\r\n"
-                                 "CisloUctu=\r\n"
-                                 "SmerovyKod=0800\r\n"
-                                 "DruhDat=0\r\n"
-                                 "ZpravaProPrijemce=1\r\n"
-                                 "ZpravaProOdesilatele=1\r\n";
 
 } // namespace
 
@@ -105,7 +95,7 @@ private slots:
             QTest::keyClick(&d, Qt::Key_Return);
             QVERIFY(!d.isVisible());
         });
-        QCOMPARE(PrectiSoubor(SouborNastaveni()), CerstvySoubor);
+        QCOMPARE(PrectiSoubor(SouborNastaveni()), QByteArray(test::CerstvySouborNastaveni));
     }
 
     void everyKindOfChangeEnablesSave() {
