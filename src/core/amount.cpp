@@ -102,10 +102,6 @@ std::string Formatuj(double x, bool seskupit) {
     return text;
 }
 
-} // namespace
-
-namespace {
-
 // The strict conversion without an exception: false when the text is no number.
 bool Preved(std::string_view text, double& hodnota) {
     const FormatCisla f = AktualniFormatCisla();
