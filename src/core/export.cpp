@@ -7,6 +7,7 @@
 #include "text_trim.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 
 namespace halvek {
@@ -59,10 +60,14 @@ std::int64_t Halere(const std::string& castka) {
     if (h.empty() || h.size() > 12 || !JenCislice(h)) {
         return -1;
     }
-    return std::stoll(h);
+    std::int64_t hodnota = 0;
+    std::from_chars(h.data(), h.data() + h.size(), hodnota);
+    return hodnota;
 }
 
-std::optional<ChybaExportu> ZkontrolujRadek(const RadekPrikazu& r, std::size_t n) {
+// Checks one row; `halere` receives its amount in hellers.
+std::optional<ChybaExportu> ZkontrolujRadek(const RadekPrikazu& r, std::size_t n,
+                                           std::int64_t& halere) {
     auto chyba = [n](const std::string& text) {
         return ChybaExportu{ChybaExportu::Druh::Zaznam, n,
                             "V záznamu " + std::to_string(n) + " " + text};
@@ -80,7 +85,7 @@ std::optional<ChybaExportu> ZkontrolujRadek(const RadekPrikazu& r, std::size_t n
                      " neshoduje se směrovým kódem " + Uvozovky(kod) + ".");
     }
     const std::string& castka = r[PoleCastka - 1];
-    const std::int64_t halere = Halere(UpravCastku(castka));
+    halere = Halere(UpravCastku(castka));
     if (halere < 0) {
         return chyba("je příliš velká částka " + Uvozovky(castka) +
                      ": do souboru ABO se vejde nejvýše " + FormatujSoucet(9'999'999'999.99) + ".");
@@ -160,10 +165,11 @@ std::optional<ChybaExportu> ZkontrolujExport(const TabulkaPrikazu& tabulka,
     }
     std::int64_t celkem = 0;
     for (std::size_t i = 0; i < radky.size(); ++i) {
-        if (auto chyba = ZkontrolujRadek(radky[i], i + 1)) {
+        std::int64_t halere = 0;
+        if (auto chyba = ZkontrolujRadek(radky[i], i + 1, halere)) {
             return chyba;
         }
-        celkem += Halere(UpravCastku(radky[i][PoleCastka - 1]));
+        celkem += halere;
         if (celkem > NejvyssiCelkem) {
             return ChybaExportu{ChybaExportu::Druh::Celkem, 0,
                                 "Součet částek je příliš velký pro soubor ABO: vejde se do něj "
