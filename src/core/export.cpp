@@ -67,7 +67,7 @@ std::int64_t Halere(const std::string& castka) {
 
 // Checks one row; `halere` receives its amount in hellers.
 std::optional<ChybaExportu> ZkontrolujRadek(const RadekPrikazu& r, std::size_t n,
-                                           std::int64_t& halere) {
+                                            std::int64_t& halere) {
     auto chyba = [n](const std::string& text) {
         return ChybaExportu{ChybaExportu::Druh::Zaznam, n,
                             "V záznamu " + std::to_string(n) + " " + text};

@@ -84,7 +84,7 @@ std::string PopisSystemoveChyby(int cislo) {
     }
 }
 
-std::string NactiSoubor(const std::string& cesta) {
+void CtiPoCastech(const std::string& cesta, const std::function<void(std::string_view)>& cast) {
     Popisovac fd(::open(cesta.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         throw Chyba(Chybne("Nelze otevřít soubor", cesta, errno));
@@ -97,13 +97,10 @@ std::string NactiSoubor(const std::string& cesta) {
     if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
         throw Chyba("Nelze otevřít soubor „" + cesta + "“: není to běžný soubor");
     }
-    std::string obsah;
-    if (info.st_size > 0) {
-        obsah.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    char buf[1 << 16];
+    std::size_t celkem = 0;
+    std::string buf(1 << 20, '\0');
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        const ssize_t n = ::read(fd.get(), buf.data(), buf.size());
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -113,11 +110,22 @@ std::string NactiSoubor(const std::string& cesta) {
         if (n == 0) {
             break;
         }
-        if (obsah.size() + static_cast<std::size_t>(n) > NejvetsiSoubor) {
+        celkem += static_cast<std::size_t>(n);
+        if (celkem > NejvetsiSoubor) {
             throw Chyba(Chybne("Nelze číst soubor", cesta, EFBIG));
         }
-        obsah.append(buf, static_cast<std::size_t>(n));
+        cast(std::string_view(buf.data(), static_cast<std::size_t>(n)));
     }
+}
+
+std::string NactiSoubor(const std::string& cesta) {
+    std::string obsah;
+    struct stat info {};
+    if (::stat(cesta.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        static_cast<std::size_t>(info.st_size) <= NejvetsiSoubor) {
+        obsah.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    CtiPoCastech(cesta, [&](std::string_view cast) { obsah.append(cast); });
     return obsah;
 }
 

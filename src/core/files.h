@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace halvek {
 
@@ -9,6 +11,9 @@ std::string PopisSystemoveChyby(int cisloChyby);
 
 // Reads the whole file; throws Chyba naming the file and the reason.
 std::string NactiSoubor(const std::string& cesta);
+
+// Hands the file to `cast` piece by piece, for readers that need not hold it whole.
+void CtiPoCastech(const std::string& cesta, const std::function<void(std::string_view)>& cast);
 
 // Replaces the file through a temporary file beside it and a rename, so the old file stays
 // whole when anything fails; throws Chyba naming the file and the reason. A link is followed

@@ -8,6 +8,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
@@ -197,54 +198,90 @@ struct UvolniKontext {
                 (chyba.nastala ? chyba.zprava : std::string("neznámá chyba")));
 }
 
+// Parses a document handed over in pieces; rows reach the table only once the whole document
+// has proved well-formed.
+class Parser {
+public:
+    explicit Parser(const std::string& nazev) : nazev_(nazev) {
+        static std::once_flag nastaveno;
+        std::call_once(nastaveno, [] {
+            xmlInitParser();
+            // Whatever the document declares, nothing outside it is ever read.
+            xmlSetExternalEntityLoader(ZadneExterniEntity);
+        });
+    }
+
+    void Cast(std::string_view cast) {
+        while (!cast.empty()) {
+            const std::size_t kus = std::min<std::size_t>(cast.size(), 1 << 20);
+            Posli(cast.data(), kus, false);
+            cast.remove_prefix(kus);
+        }
+    }
+
+    void Dokonci(TabulkaPrikazu& tabulka) {
+        if (!kontext_) {
+            throw Chyba("Soubor „" + nazev_ + "“ není platný dokument XML: je prázdný.");
+        }
+        Posli(nullptr, 0, true);
+        if (!kontext_->wellFormed || sber_.chyba.nastala) {
+            Neplatny(nazev_, sber_.chyba);
+        }
+        tabulka.Pripoj(std::move(sber_.radky));
+    }
+
+private:
+    void Posli(const char* data, std::size_t delka, bool konec) {
+        if (!kontext_) {
+            Zacni(data, delka);
+            return;
+        }
+        xmlParseChunk(kontext_.get(), data, static_cast<int>(delka), konec ? 1 : 0);
+    }
+
+    // The first piece also tells the parser the encoding.
+    void Zacni(const char* data, std::size_t delka) {
+        kontext_.reset(xmlCreatePushParserCtxt(nullptr, nullptr, data, static_cast<int>(delka),
+                                               nazev_.c_str()));
+        if (!kontext_) {
+            throw Chyba("Soubor „" + nazev_ + "“ nelze načíst: nedostatek paměti.");
+        }
+        // The events stream by, so memory holds the rows, not the document. The document
+        // type declaration is still read by the library's own handlers, for internal entities.
+        xmlSAXHandler* obsluha = kontext_->sax;
+        obsluha->startElementNs = ZacatekElementu;
+        obsluha->endElementNs = KonecElementu;
+        obsluha->characters = Znaky;
+        obsluha->ignorableWhitespace = Znaky;
+        obsluha->cdataBlock = Cdata;
+        obsluha->comment = Komentar;
+        obsluha->processingInstruction = Instrukce;
+        obsluha->reference = nullptr;
+        obsluha->serror = ZachytChybu;
+        kontext_->_private = &sber_;
+        // Internal entities are substituted within the library's limits; external ones reach
+        // only the loader above, which refuses them.
+        xmlCtxtUseOptions(kontext_.get(), XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR |
+                                              XML_PARSE_NOWARNING);
+    }
+
+    const std::string& nazev_;
+    Sber sber_;
+    std::unique_ptr<xmlParserCtxt, UvolniKontext> kontext_;
+};
+
 } // namespace
 
 void NactiXMLZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty, const std::string& nazev) {
-    static std::once_flag nastaveno;
-    std::call_once(nastaveno, [] {
-        xmlInitParser();
-        // Whatever the document declares, nothing outside it is ever read.
-        xmlSetExternalEntityLoader(ZadneExterniEntity);
-    });
-    if (bajty.size() > static_cast<std::size_t>(INT_MAX)) {
-        throw Chyba("Soubor „" + nazev + "“ je příliš velký.");
-    }
-    if (bajty.empty()) {
-        throw Chyba("Soubor „" + nazev + "“ není platný dokument XML: je prázdný.");
-    }
-    std::unique_ptr<xmlParserCtxt, UvolniKontext> kontext(
-        xmlCreateMemoryParserCtxt(bajty.data(), static_cast<int>(bajty.size())));
-    if (!kontext) {
-        throw Chyba("Soubor „" + nazev + "“ nelze načíst: nedostatek paměti.");
-    }
-    // The events stream by, so memory holds the rows, not the document. The document type
-    // declaration is still read by the library's own handlers, for internal entities.
-    xmlSAXHandler* obsluha = kontext->sax;
-    obsluha->startElementNs = ZacatekElementu;
-    obsluha->endElementNs = KonecElementu;
-    obsluha->characters = Znaky;
-    obsluha->ignorableWhitespace = Znaky;
-    obsluha->cdataBlock = Cdata;
-    obsluha->comment = Komentar;
-    obsluha->processingInstruction = Instrukce;
-    obsluha->reference = nullptr;
-    obsluha->serror = ZachytChybu;
-    Sber sber;
-    kontext->_private = &sber;
-    // Internal entities are substituted within the library's limits; external ones reach only
-    // the loader above, which refuses them.
-    xmlCtxtUseOptions(kontext.get(),
-                      XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    xmlParseDocument(kontext.get());
-    if (!kontext->wellFormed || sber.chyba.nastala) {
-        Neplatny(nazev, sber.chyba);
-    }
-    // Rows reach the table only once the whole document has proved well-formed.
-    tabulka.Pripoj(std::move(sber.radky));
+    Parser parser(nazev);
+    parser.Cast(bajty);
+    parser.Dokonci(tabulka);
 }
 
 void NactiXML(TabulkaPrikazu& tabulka, const std::string& cesta) {
-    NactiXMLZBajtu(tabulka, NactiSoubor(cesta), cesta);
+    Parser parser(cesta);
+    CtiPoCastech(cesta, [&](std::string_view cast) { parser.Cast(cast); });
+    parser.Dokonci(tabulka);
 }
 
 } // namespace halvek

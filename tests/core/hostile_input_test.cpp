@@ -26,16 +26,20 @@ TEST(NepratelskyVstup, HundredMegabyteLine) {
 }
 
 TEST(NepratelskyVstup, DeeplyNestedXml) {
-    std::string xml;
+    // Read as a stream of events, with no recursion: a correct result, the one order.
+    std::string xml = "<p><zaznam><CisloUctu>1</CisloUctu></zaznam>";
     for (int i = 0; i < 10000; ++i) {
-        xml += "<a>";
+        xml += "<zaznam>";
     }
     for (int i = 0; i < 10000; ++i) {
-        xml += "</a>";
+        xml += "</zaznam>";
     }
+    xml += "</p>";
     TabulkaPrikazu t;
-    EXPECT_THROW(NactiXMLZBajtu(t, xml, "hluboky.xml"), Chyba);
-    EXPECT_TRUE(t.JePrazdna());
+    NactiXMLZBajtu(t, xml, "hluboky.xml");
+    ASSERT_EQ(t.PocetRadku(), 2u);
+    EXPECT_EQ(t.Pole(0, 1), "1");
+    EXPECT_EQ(t.Pole(1, 1), ""); // the second child of the root, empty of fields
 }
 
 TEST(NepratelskyVstup, DeeplyNestedJson) {
