@@ -78,12 +78,8 @@ void PridejNulyVlevo(std::string& cil, std::string_view s, std::size_t sirka) {
     }
 }
 
-void PridejUcet(std::string& cil, std::string_view ucet) {
-    cil += FormatujUcet(ucet);
-}
-
 void PridejRadekPolozky(std::string& r, const TINI& ini, const TPolozka& p) {
-    PridejUcet(r, p.CisloUctu);
+    r += FormatujUcet(p.CisloUctu);
     r += ' ';
     PridejNulyVlevo(r, CastkaNaHalere(p.Castka), 12);
     r += ' ';

@@ -31,10 +31,6 @@ struct Prvek {
     std::array<Druh, PocetPoli> druhy{};
 };
 
-std::string CeleCislo(auto hodnota) {
-    return std::to_string(hodnota);
-}
-
 // Streams the parser's events, keeping just the root array's elements and their fields, and
 // refusing an object (at any depth) that carries a key twice.
 class Sber final : public nlohmann::json_sax<json> {
@@ -46,8 +42,12 @@ public:
 
     bool null() override { return Skalar(Druh::Null, {}); }
     bool boolean(bool v) override { return Skalar(Druh::Logicka, v ? "True" : "False"); }
-    bool number_integer(number_integer_t v) override { return Skalar(Druh::Cislo, CeleCislo(v)); }
-    bool number_unsigned(number_unsigned_t v) override { return Skalar(Druh::Cislo, CeleCislo(v)); }
+    bool number_integer(number_integer_t v) override {
+        return Skalar(Druh::Cislo, std::to_string(v));
+    }
+    bool number_unsigned(number_unsigned_t v) override {
+        return Skalar(Druh::Cislo, std::to_string(v));
+    }
     bool number_float(number_float_t v, const string_t&) override {
         return Skalar(Druh::Cislo, ObecnyFormat(v));
     }
