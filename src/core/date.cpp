@@ -44,8 +44,8 @@ std::string DatumIso(const Datum& d) {
 
 Datum Dnes() {
     const std::time_t ted = std::time(nullptr);
-    std::tm mistni{};
-    localtime_r(&ted, &mistni);
+    // std::localtime shares one buffer; the program asks for today from one thread only.
+    const std::tm mistni = *std::localtime(&ted);
     return Datum{mistni.tm_year + 1900, mistni.tm_mon + 1, mistni.tm_mday};
 }
 

@@ -1,0 +1,72 @@
+# Libraries for a MinGW cross build, which finds none of Debian's Linux ones: libxml2 built
+# from its source as an external project, GoogleTest from its source, nlohmann-json's headers.
+# The sources come from Debian (scripts/test-windows fetches them).
+include(ExternalProject)
+
+set(HALVEK_LIBXML2_SOURCE "" CACHE PATH "libxml2 source tree")
+set(HALVEK_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source tree")
+set(HALVEK_NLOHMANN_INCLUDE /usr/include CACHE PATH "folder holding nlohmann/json.hpp")
+
+if(NOT EXISTS "${HALVEK_LIBXML2_SOURCE}/CMakeLists.txt")
+    message(FATAL_ERROR "HALVEK_LIBXML2_SOURCE must name a libxml2 source tree")
+endif()
+
+# Built once per build folder; later builds only check its stamps.
+set(halvek_libxml2_prefix ${CMAKE_BINARY_DIR}/deps/libxml2)
+ExternalProject_Add(halvek_libxml2_build
+    SOURCE_DIR ${HALVEK_LIBXML2_SOURCE}
+    PREFIX ${halvek_libxml2_prefix}
+    INSTALL_DIR ${halvek_libxml2_prefix}/install
+    CMAKE_ARGS
+        -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+        -DCMAKE_BUILD_TYPE=Release
+        -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
+        -DCMAKE_INSTALL_LIBDIR=lib
+        -DBUILD_SHARED_LIBS=OFF
+        # No iconv on Windows: the reader registers the Windows code pages itself.
+        -DLIBXML2_WITH_ICONV=OFF
+        -DLIBXML2_WITH_ISO8859X=ON
+        -DLIBXML2_WITH_ICU=OFF
+        -DLIBXML2_WITH_LZMA=OFF
+        -DLIBXML2_WITH_ZLIB=OFF
+        -DLIBXML2_WITH_HTTP=OFF
+        -DLIBXML2_WITH_FTP=OFF
+        -DLIBXML2_WITH_PYTHON=OFF
+        -DLIBXML2_WITH_PROGRAMS=OFF
+        -DLIBXML2_WITH_TESTS=OFF
+        -DLIBXML2_WITH_MODULES=OFF
+        -DLIBXML2_WITH_CATALOG=OFF
+        -DLIBXML2_WITH_C14N=OFF
+        -DLIBXML2_WITH_DEBUG=OFF
+        -DLIBXML2_WITH_DOCB=OFF
+        -DLIBXML2_WITH_LEGACY=OFF
+        -DLIBXML2_WITH_SCHEMATRON=OFF
+        -DLIBXML2_WITH_XINCLUDE=OFF
+        -DLIBXML2_WITH_XPTR=OFF
+        -DLIBXML2_WITH_THREADS=ON
+    BUILD_BYPRODUCTS <INSTALL_DIR>/lib/libxml2.a
+    USES_TERMINAL_BUILD ON)
+ExternalProject_Get_Property(halvek_libxml2_build INSTALL_DIR)
+file(MAKE_DIRECTORY ${INSTALL_DIR}/include/libxml2)
+add_library(LibXml2::LibXml2 STATIC IMPORTED GLOBAL)
+set_target_properties(LibXml2::LibXml2 PROPERTIES
+    IMPORTED_LOCATION ${INSTALL_DIR}/lib/libxml2.a
+    INTERFACE_INCLUDE_DIRECTORIES ${INSTALL_DIR}/include/libxml2
+    INTERFACE_COMPILE_DEFINITIONS LIBXML_STATIC
+    INTERFACE_LINK_LIBRARIES "ws2_32;bcrypt")
+add_dependencies(LibXml2::LibXml2 halvek_libxml2_build)
+set(LibXml2_FOUND TRUE)
+
+# Only the one header folder, never /usr/include itself, which holds the Linux C library.
+file(COPY ${HALVEK_NLOHMANN_INCLUDE}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/deps/nlohmann/include)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/deps/nlohmann/include)
+set(nlohmann_json_FOUND TRUE)
+
+if(HALVEK_TESTS)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${HALVEK_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/deps/googletest EXCLUDE_FROM_ALL)
+    set(GTest_FOUND TRUE)
+endif()
