@@ -1,11 +1,13 @@
 // halvek-abo: the orders-to-ABO road without a window, for users who automate it.
 
+#include "console.h"
 #include "error.h"
 #include "export.h"
 #include "files.h"
 #include "json_reader.h"
 #include "options.h"
 #include "order_table.h"
+#include "program_folder.h"
 #include "settings.h"
 #include "tab_text.h"
 #include "version.h"
@@ -17,7 +19,6 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
-#include <unistd.h>
 
 namespace {
 
@@ -30,17 +31,6 @@ enum NavratovyKod {
     ChybnePouziti = 2,
     ChybaVstupuVystupu = 3,
 };
-
-std::string SlozkaProgramu() {
-    char cesta[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", cesta, sizeof cesta - 1);
-    if (n <= 0) {
-        return {};
-    }
-    const std::string plna(cesta, static_cast<std::size_t>(n));
-    const auto lomitko = plna.rfind('/');
-    return lomitko == std::string::npos ? std::string() : plna.substr(0, lomitko + 1);
-}
 
 std::string Escapuj(const std::string& pole) {
     std::string vysledek;
@@ -130,7 +120,7 @@ int Spust(const Volby& v) {
         if (v.nastaveni) {
             cestaNastaveni = *v.nastaveni;
         } else {
-            const std::string slozka = SlozkaProgramu();
+            const std::string slozka = SlozkaNastaveni();
             PrevezmiStarySoubor(slozka);
             cestaNastaveni = slozka + NazevSouboruNastaveni;
         }
@@ -172,27 +162,10 @@ int Spust(const Volby& v) {
     return Hotovo;
 }
 
-// A large batch costs mostly page faults for fresh memory; letting malloc use transparent huge
-// pages cuts them about sevenfold. glibc reads that setting only when a program starts, so the
-// program starts itself once more with it. Nothing changes when that fails.
-void PovolVelkeStranky(char** argv) {
-    constexpr const char* Nastaveni = "glibc.malloc.hugetlb=1";
-    const char* stavajici = std::getenv("GLIBC_TUNABLES");
-    if (stavajici && std::strstr(stavajici, "glibc.malloc.hugetlb")) {
-        return;
-    }
-    const std::string nove =
-        stavajici && *stavajici ? std::string(stavajici) + ":" + Nastaveni : Nastaveni;
-    if (::setenv("GLIBC_TUNABLES", nove.c_str(), 1) == 0) {
-        ::execv("/proc/self/exe", argv);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    PovolVelkeStranky(argv);
-    std::vector<std::string> argumenty(argv + 1, argv + argc);
+    const std::vector<std::string> argumenty = PripravKonzoli(argc, argv);
     Volby volby;
     try {
         volby = CtiVolby(argumenty);

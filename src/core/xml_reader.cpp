@@ -3,6 +3,7 @@
 #include "amount.h"
 #include "error.h"
 #include "files.h"
+#include "xml_encodings.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -206,6 +207,7 @@ public:
         static std::once_flag nastaveno;
         std::call_once(nastaveno, [] {
             xmlInitParser();
+            ZaregistrujKodovaniXML();
             // Whatever the document declares, nothing outside it is ever read.
             xmlSetExternalEntityLoader(ZadneExterniEntity);
         });

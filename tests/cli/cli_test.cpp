@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#ifdef _WIN32
+#include "platform/windows_text.h"
+#else
 #include <sys/wait.h>
+#endif
 
 using halvek::test::DocasnaSlozka;
 using halvek::test::Precti;
@@ -12,6 +17,22 @@ namespace {
 
 const std::string Data = HALVEK_TEST_DATA "/abo/";
 
+#ifdef _WIN32
+const std::string PriponaProgramu = ".exe";
+
+// For cmd.exe: the tests' arguments hold no quotes.
+std::string Uvoz(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+int SpustPrikaz(const std::string& slozka, const std::string& prikaz) {
+    // _wsystem, so that Czech letters in an argument reach the program whole.
+    const std::string uplny = "cd /d " + Uvoz(slozka) + " && " + prikaz;
+    return ::_wsystem(halvek::windows::Siroky(uplny).c_str());
+}
+#else
+const std::string PriponaProgramu;
+
 std::string Uvoz(const std::string& s) {
     std::string v = "'";
     for (char c : s) {
@@ -19,6 +40,12 @@ std::string Uvoz(const std::string& s) {
     }
     return v + "'";
 }
+
+int SpustPrikaz(const std::string& slozka, const std::string& prikaz) {
+    const int stav = std::system(("cd " + Uvoz(slozka) + " && " + prikaz).c_str());
+    return WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
+}
+#endif
 
 struct Vysledek {
     int kod;
@@ -34,14 +61,13 @@ protected:
     Vysledek Spust(const std::vector<std::string>& argumenty, const std::string& vstup = "",
                    const std::string& program = HALVEK_ABO) {
         halvek::test::Zapis(slozka_.Cesta(".stdin"), vstup);
-        std::string prikaz = "cd " + Uvoz(slozka_.Slozka()) + " && " + Uvoz(program);
+        std::string prikaz = Uvoz(program);
         for (const auto& a : argumenty) {
             prikaz += " " + Uvoz(a);
         }
         prikaz += " <.stdin >.stdout 2>.stderr";
-        const int stav = std::system(prikaz.c_str());
-        return {WIFEXITED(stav) ? WEXITSTATUS(stav) : -1, Precti(slozka_.Cesta(".stdout")),
-                Precti(slozka_.Cesta(".stderr"))};
+        const int kod = SpustPrikaz(slozka_.Slozka(), prikaz);
+        return {kod, Precti(slozka_.Cesta(".stdout")), Precti(slozka_.Cesta(".stderr"))};
     }
 };
 
@@ -144,7 +170,7 @@ TEST_F(Prevodnik, UnwritableOutputLeavesTheOldFile) {
 TEST_F(Prevodnik, DefaultSettingsBesideTheProgramTakeOverTheOldFile) {
     // A copy of the program in a folder of its own, with only the old settings file there.
     DocasnaSlozka programova;
-    const std::string program = programova.Cesta("halvek-abo");
+    const std::string program = programova.Cesta("halvek-abo" + PriponaProgramu);
     std::filesystem::copy_file(HALVEK_ABO, program);
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     std::filesystem::copy_file(Data + "firma.ini", programova.Cesta("Trensa.ini"));

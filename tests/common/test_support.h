@@ -12,6 +12,16 @@
 
 namespace halvek::test {
 
+// The program's paths are UTF-8; std::filesystem on Windows would read a narrow string in the
+// ANSI code page instead.
+inline std::filesystem::path CestaZUtf8(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+inline std::string Utf8(const std::filesystem::path& cesta) {
+    const std::u8string u8 = cesta.u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
 // A fresh folder, removed with everything in it at the end of the test.
 class DocasnaSlozka {
 public:
@@ -28,20 +38,20 @@ public:
     DocasnaSlozka(const DocasnaSlozka&) = delete;
     DocasnaSlozka& operator=(const DocasnaSlozka&) = delete;
 
-    std::string Slozka() const { return cesta_.string() + "/"; }
-    std::string Cesta(const std::string& nazev) const { return (cesta_ / nazev).string(); }
+    std::string Slozka() const { return Utf8(cesta_) + "/"; }
+    std::string Cesta(const std::string& nazev) const { return Slozka() + nazev; }
 
 private:
     std::filesystem::path cesta_;
 };
 
 inline std::string Precti(const std::string& cesta) {
-    std::ifstream f(cesta, std::ios::binary);
+    std::ifstream f(CestaZUtf8(cesta), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
 inline void Zapis(const std::string& cesta, const std::string& obsah) {
-    std::ofstream f(cesta, std::ios::binary | std::ios::trunc);
+    std::ofstream f(CestaZUtf8(cesta), std::ios::binary | std::ios::trunc);
     f << obsah;
 }
 

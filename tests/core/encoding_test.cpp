@@ -4,16 +4,32 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 using namespace halvek;
 using namespace std::string_literals;
 
 namespace {
 
-// The reference: the system's own converter.
-std::string PresIconv(const char* z, const char* na, std::string vstup, bool& ok) {
-    iconv_t cd = iconv_open(na, z);
+// The reference: the system's own converter from code page 1250 to UTF-8.
+#ifdef _WIN32
+std::string Cp1250PodleSystemu(const std::string& vstup, bool& ok) {
+    wchar_t znaky[8];
+    const int n = ::MultiByteToWideChar(1250, MB_ERR_INVALID_CHARS, vstup.data(),
+                                        static_cast<int>(vstup.size()), znaky, 8);
+    // Windows passes the five bytes the code page leaves free through as C1 controls.
+    ok = n > 0 && !(n == 1 && znaky[0] >= 0x80 && znaky[0] <= 0x9F);
+    char utf8[32];
+    const int m = ok ? ::WideCharToMultiByte(CP_UTF8, 0, znaky, n, utf8, 32, nullptr, nullptr) : 0;
+    return std::string(utf8, static_cast<std::size_t>(m));
+}
+#else
+std::string Cp1250PodleSystemu(std::string vstup, bool& ok) {
+    iconv_t cd = iconv_open("UTF-8", "CP1250");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         ok = false;
         return {};
@@ -28,12 +44,13 @@ std::string PresIconv(const char* z, const char* na, std::string vstup, bool& ok
     vystup.resize(vystup.size() - outLeft);
     return vystup;
 }
+#endif
 
 TEST(Cp1250, EveryByteMatchesTheSystemConverter) {
     for (int b = 0x80; b <= 0xFF; ++b) {
         const std::string bajt(1, static_cast<char>(b));
         bool ok = false;
-        const std::string utf8 = PresIconv("CP1250", "UTF-8", bajt, ok);
+        const std::string utf8 = Cp1250PodleSystemu(bajt, ok);
         if (!ok) {
             EXPECT_EQ(DekodujCp1250(bajt), "\xEF\xBF\xBD") << "byte " << b;
             continue;

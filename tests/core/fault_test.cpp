@@ -2,14 +2,18 @@
 #include "export.h"
 #include "files.h"
 #include "settings.h"
+#include "tab_text.h"
 #include "test_support.h"
+#include "xml_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/stat.h>
 #include <thread>
+#ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace halvek;
 using halvek::test::DocasnaSlozka;
@@ -49,6 +53,9 @@ std::size_t PocetSouboru(const std::string& slozka) {
 }
 
 TEST(Zapis, FolderThatCannotBeWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX: folder permissions; Windows has ACLs, see the read-only file case";
+#else
     DocasnaSlozka d;
     for (const auto& u : Ukladani_) {
         std::string cesta;
@@ -66,9 +73,13 @@ TEST(Zapis, FolderThatCannotBeWritten) {
         EXPECT_EQ(Precti(cesta), pred) << u.nazev;
         ::chmod(d.Cesta("jen-cteni").c_str(), 0755);
     }
+#endif
 }
 
 TEST(Zapis, FullDevice) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX: /dev/full has no Windows counterpart";
+#else
     const char* duvody[] = {"na disku není dost místa", "není to běžný soubor"};
     for (std::size_t i = 0; i < std::size(Ukladani_); ++i) {
         // The settings are read before they are written, and a device is no settings file.
@@ -77,6 +88,7 @@ TEST(Zapis, FullDevice) {
         ASSERT_EQ(::stat("/dev/full", &info), 0);
         EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device must stay a device";
     }
+#endif
 }
 
 TEST(Zapis, FailureJustBeforeTheRename) {
@@ -94,6 +106,9 @@ TEST(Zapis, FailureJustBeforeTheRename) {
 }
 
 TEST(Cteni, DevicesAreRefusedAndPipesRead) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX: /dev/zero and mkfifo; Windows devices are checked in their own case";
+#else
     OcekavejChybu([] { NactiSoubor("/dev/zero"); }, "/dev/zero", "není to běžný soubor");
     DocasnaSlozka d;
     const std::string roura = d.Cesta("roura");
@@ -101,9 +116,13 @@ TEST(Cteni, DevicesAreRefusedAndPipesRead) {
     std::thread pisar([&] { test::Zapis(roura, "1\t0800\t5\n"); });
     EXPECT_EQ(NactiSoubor(roura), "1\t0800\t5\n");
     pisar.join();
+#endif
 }
 
 TEST(Zapis, ReplacesTheFileALinkNamesAndKeepsItsMode) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX: symlinks need a privilege on Windows and modes do not exist there";
+#else
     DocasnaSlozka d;
     const std::string cil = d.Cesta("skutecny.abo");
     test::Zapis(cil, "stary");
@@ -115,6 +134,84 @@ TEST(Zapis, ReplacesTheFileALinkNamesAndKeepsItsMode) {
     struct stat info {};
     ASSERT_EQ(::stat(cil.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+#endif
+}
+
+// Cases a Windows user meets; they hold on every platform unless said otherwise.
+
+TEST(Soubory, FolderWithCzechLetters) {
+    DocasnaSlozka d;
+    const std::string slozka = d.Cesta("Účetnictví/Dávky/");
+    std::filesystem::create_directories(test::CestaZUtf8(slozka));
+
+    UlozSouborABO(slozka + "2025-06-10 červen.abo", Radky);
+    EXPECT_EQ(Precti(slozka + "2025-06-10 červen.abo"), "UHL1 nov\xFD\r\n5 +\r\n");
+    Nastaveni n;
+    n.NazevKlienta = "ŽLUŤOUČKÝ KŮŇ";
+    UlozNastaveni(slozka + "Halvek.ini", n);
+    EXPECT_EQ(NactiNastaveni(slozka + "Halvek.ini").NazevKlienta, "ŽLUŤOUČKÝ KŮŇ");
+
+    test::Zapis(slozka + "příkazy.txt", "1\t0800\t5\n");
+    test::Zapis(slozka + "příkazy.xml", "<p><zaznam><CisloUctu>2</CisloUctu></zaznam></p>");
+    TabulkaPrikazu t;
+    NactiCSV(t, slozka + "příkazy.txt");
+    NactiXML(t, slozka + "příkazy.xml");
+    EXPECT_EQ(t.PocetRadku(), 2u);
+    OcekavejChybu([&] { NactiXML(t, slozka + "chybí.xml"); }, slozka + "chybí.xml",
+                  "soubor nebo složka neexistuje");
+}
+
+TEST(Soubory, ReadOnlyFileAsOutputStaysAsItWas) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows: on POSIX the folder's permission decides, not the file's mode";
+#else
+    DocasnaSlozka d;
+    for (const auto& u : Ukladani_) {
+        const std::string cesta = d.Cesta(std::string("jen-cteni-") + u.nazev);
+        const std::string pred = "[Konfigurace]\r\nNazevKlienta=PŮVODNÍ\r\n";
+        test::Zapis(cesta, pred);
+        std::filesystem::permissions(cesta,
+                                     std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
+        OcekavejChybu([&] { u.uloz(cesta); }, cesta, "přístup odepřen");
+        EXPECT_EQ(Precti(cesta), pred) << u.nazev;
+        std::filesystem::permissions(cesta, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    }
+    EXPECT_EQ(PocetSouboru(d.Slozka()), 2u); // no temporary file stays behind
+#endif
+}
+
+TEST(Soubory, ReplaceOfAFileAnotherProgramHasOpen) {
+    DocasnaSlozka d;
+    const std::string cesta = d.Cesta("otevreny.abo");
+    test::Zapis(cesta, "stary");
+    const std::string novy = "UHL1 nov\xFD\r\n5 +\r\n";
+    {
+        // Opened as most programs open a file: others may read and write it, not delete it.
+        std::ifstream otevreny(test::CestaZUtf8(cesta), std::ios::binary);
+        ASSERT_TRUE(otevreny.is_open());
+        try {
+            UlozSouborABO(cesta, Radky);
+            EXPECT_EQ(Precti(cesta), novy); // POSIX, and Windows when sharing allows it
+        } catch (const Chyba& e) {
+            EXPECT_NE(std::string(e.what()).find("„" + cesta + "“"), std::string::npos);
+            EXPECT_EQ(Precti(cesta), "stary"); // refused: whole and unchanged
+        }
+        EXPECT_EQ(PocetSouboru(d.Slozka()), 1u);
+    }
+    UlozSouborABO(cesta, Radky);
+    EXPECT_EQ(Precti(cesta), novy);
+}
+
+TEST(Cteni, WindowsDevicesAreRefused) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows: its device names; POSIX devices are checked in their own case";
+#else
+    OcekavejChybu([] { NactiSoubor("NUL"); }, "NUL", "není to běžný soubor");
+#endif
 }
 
 } // namespace

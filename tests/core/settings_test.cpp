@@ -58,6 +58,29 @@ TEST(Nastaveni, ValuesAsTheFileHoldsThem) {
     EXPECT_FALSE(n.ZpravaProOdesilatele);
 }
 
+TEST(Nastaveni, FileWithCrLfFromNotepadKeepsItsLineEnds) {
+    DocasnaSlozka d;
+    test::Zapis(d.Cesta("Halvek.ini"), "\xEF\xBB\xBF[Konfigurace]\r\n"
+                                       "NazevKlienta=FIRMA\r\n"
+                                       "DruhDat=1\r\n"
+                                       "\r\n"
+                                       "[Jina]\r\n"
+                                       "a=1\r\n");
+    Nastaveni n = NactiNastaveni(d.Cesta("Halvek.ini"));
+    EXPECT_EQ(n.NazevKlienta, "FIRMA");
+    EXPECT_EQ(n.DruhDat, 1);
+    n.NazevKlienta = "NOVÁ";
+    UlozNastaveni(d.Cesta("Halvek.ini"), n);
+    const std::string ulozeny = Precti(d.Cesta("Halvek.ini"));
+    EXPECT_EQ(NactiNastaveni(d.Cesta("Halvek.ini")).NazevKlienta, "NOVÁ");
+    EXPECT_EQ(ulozeny.find("\r\r"), std::string::npos) << ulozeny;
+    for (std::size_t i = ulozeny.find('\n'); i != std::string::npos;
+         i = ulozeny.find('\n', i + 1)) {
+        EXPECT_EQ(ulozeny[i - 1], '\r') << "a line without CR at " << i;
+    }
+    EXPECT_NE(ulozeny.find("[Jina]\r\na=1\r\n"), std::string::npos) << ulozeny;
+}
+
 TEST(Nastaveni, SaveStartsFromTheFileOnDiskAndKeepsItsMark) {
     DocasnaSlozka d;
     const std::string cesta = d.Cesta("Halvek.ini");

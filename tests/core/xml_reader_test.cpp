@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace halvek;
 using halvek::test::RadkyJakoText;
 using V = std::vector<std::string>;
@@ -66,11 +68,17 @@ TEST(NactiXML, MalformedFilesFailBeforeAnyRow) {
 TEST(NactiXML, ExternalEntitiesAreNeverRead) {
     test::DocasnaSlozka d;
     test::Zapis(d.Cesta("tajne.txt"), "TAJNE");
+    // A file URL: file:///tmp/... here, file:///C:/Users/... on Windows.
+    std::string url = d.Cesta("tajne.txt");
+    std::replace(url.begin(), url.end(), '\\', '/');
+    if (url.front() != '/') {
+        url = "/" + url;
+    }
     const std::string xml =
         "<?xml version=\"1.0\"?>\n"
         "<!DOCTYPE p [\n"
         "  <!ENTITY soubor SYSTEM \"file://" +
-        d.Cesta("tajne.txt") +
+        url +
         "\">\n"
         "  <!ENTITY relativni SYSTEM \"tajne.txt\">\n"
         "  <!ENTITY % parametr SYSTEM \"tajne.txt\">\n"

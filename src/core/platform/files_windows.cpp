@@ -1,0 +1,270 @@
+// File reads and atomic writes through the Windows API. Paths arrive as UTF-8 and meet the
+// system as UTF-16, so any folder name works (C:\Účetnictví\Dávky).
+
+#include "files.h"
+
+#include "error.h"
+#include "windows_text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <windows.h>
+
+namespace halvek {
+
+namespace {
+
+using windows::Siroky;
+
+// The system's error as the error number the messages and the test seam speak.
+int CisloChyby(DWORD chyba) {
+    switch (chyba) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+        return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return EBUSY;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    default:
+        return EIO;
+    }
+}
+
+std::string Chybne(const std::string& co, const std::string& cesta, int cislo) {
+    return co + " „" + cesta + "“: " + PopisSystemoveChyby(cislo);
+}
+
+class Rukojet {
+public:
+    explicit Rukojet(HANDLE h) : h_(h) {}
+    ~Rukojet() { zavri(); }
+    Rukojet(const Rukojet&) = delete;
+    Rukojet& operator=(const Rukojet&) = delete;
+    HANDLE get() const { return h_; }
+    bool platna() const { return h_ != INVALID_HANDLE_VALUE; }
+    bool zavri() {
+        const bool v = !platna() || ::CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+        return v;
+    }
+
+private:
+    HANDLE h_;
+};
+
+// Inputs are read whole; beyond this an input is surely no batch of orders.
+constexpr std::size_t NejvetsiSoubor = std::size_t{2} << 30;
+
+bool JeSlozka(const std::wstring& cesta) {
+    const DWORD atributy = ::GetFileAttributesW(cesta.c_str());
+    return atributy != INVALID_FILE_ATTRIBUTES && (atributy & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string SlozkaSouboru(const std::string& cesta) {
+    const auto oddelovac = cesta.find_last_of("/\\");
+    return oddelovac == std::string::npos ? std::string() : cesta.substr(0, oddelovac + 1);
+}
+
+void ZapisVse(HANDLE h, const std::string& obsah, const std::function<void(int)>& selhani) {
+    const char* data = obsah.data();
+    std::size_t zbyva = obsah.size();
+    while (zbyva > 0) {
+        const DWORD kus = static_cast<DWORD>(std::min<std::size_t>(zbyva, 1u << 30));
+        DWORD zapsano = 0;
+        if (!::WriteFile(h, data, kus, &zapsano, nullptr)) {
+            selhani(CisloChyby(::GetLastError()));
+            return;
+        }
+        data += zapsano;
+        zbyva -= zapsano;
+    }
+}
+
+void ZapisDoZarizeni(const std::wstring& siroka, const std::string& cesta,
+                     const std::string& obsah) {
+    Rukojet h(::CreateFileW(siroka.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!h.platna()) {
+        throw Chyba(Chybne("Nelze zapsat soubor", cesta, CisloChyby(::GetLastError())));
+    }
+    ZapisVse(h.get(), obsah,
+             [&](int cislo) { throw Chyba(Chybne("Nelze zapsat soubor", cesta, cislo)); });
+}
+
+} // namespace
+
+void CtiPoCastech(const std::string& cesta, const std::function<void(std::string_view)>& cast) {
+    const std::wstring siroka = Siroky(cesta);
+    if (JeSlozka(siroka)) {
+        throw Chyba(Chybne("Nelze otevřít soubor", cesta, EISDIR));
+    }
+    Rukojet h(::CreateFileW(siroka.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!h.platna()) {
+        throw Chyba(Chybne("Nelze otevřít soubor", cesta, CisloChyby(::GetLastError())));
+    }
+    // A device such as NUL or CON is no file of orders; a pipe may be read.
+    if (::GetFileType(h.get()) == FILE_TYPE_CHAR) {
+        throw Chyba("Nelze otevřít soubor „" + cesta + "“: není to běžný soubor");
+    }
+    std::size_t celkem = 0;
+    std::string buf(1 << 20, '\0');
+    for (;;) {
+        DWORD n = 0;
+        if (!::ReadFile(h.get(), buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr)) {
+            const DWORD chyba = ::GetLastError();
+            if (chyba == ERROR_BROKEN_PIPE) {
+                break; // the writer closed its end
+            }
+            throw Chyba(Chybne("Nelze číst soubor", cesta, CisloChyby(chyba)));
+        }
+        if (n == 0) {
+            break;
+        }
+        celkem += n;
+        if (celkem > NejvetsiSoubor) {
+            throw Chyba(Chybne("Nelze číst soubor", cesta, EFBIG));
+        }
+        cast(std::string_view(buf.data(), n));
+    }
+}
+
+std::string NactiSoubor(const std::string& cesta) {
+    std::string obsah;
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (::GetFileAttributesExW(Siroky(cesta).c_str(), GetFileExInfoStandard, &info)) {
+        const std::uint64_t velikost =
+            (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+        if (velikost > 0 && velikost <= NejvetsiSoubor) {
+            obsah.reserve(static_cast<std::size_t>(velikost));
+        }
+    }
+    CtiPoCastech(cesta, [&](std::string_view kus) { obsah.append(kus); });
+    return obsah;
+}
+
+void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
+    std::string cesta = zadana;
+    std::wstring siroka = Siroky(cesta);
+    DWORD atributy = ::GetFileAttributesW(siroka.c_str());
+    if (atributy != INVALID_FILE_ATTRIBUTES && (atributy & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        // Replace the file the link names, not the link.
+        Rukojet odkaz(::CreateFileW(siroka.c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        wchar_t cil[32768];
+        const DWORD n =
+            odkaz.platna() ? ::GetFinalPathNameByHandleW(odkaz.get(), cil, 32768, 0) : 0;
+        if (n > 0 && n < 32768) {
+            siroka.assign(cil, n);
+            cesta = windows::Utf8(siroka);
+            atributy = ::GetFileAttributesW(siroka.c_str());
+        }
+    }
+    const bool existuje = atributy != INVALID_FILE_ATTRIBUTES;
+    if (existuje && (atributy & FILE_ATTRIBUTE_DIRECTORY)) {
+        throw Chyba(Chybne("Nelze zapsat soubor", zadana, EISDIR));
+    }
+    {
+        // A device (NUL, COM1) or a pipe is written into; there is nothing to replace.
+        Rukojet sonda(::CreateFileW(siroka.c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+        if (sonda.platna() && ::GetFileType(sonda.get()) != FILE_TYPE_DISK) {
+            ZapisDoZarizeni(siroka, zadana, obsah);
+            return;
+        }
+    }
+    // The user marked it read-only: it is not replaced behind his back.
+    if (existuje && (atributy & FILE_ATTRIBUTE_READONLY)) {
+        throw Chyba(Chybne("Nelze zapsat soubor", zadana, EACCES));
+    }
+
+    const std::string slozka = SlozkaSouboru(cesta);
+    std::random_device nahoda;
+    std::wstring docasny;
+    HANDLE hCislo = INVALID_HANDLE_VALUE;
+    DWORD chyba = 0;
+    for (int pokus = 0; pokus < 16 && hCislo == INVALID_HANDLE_VALUE; ++pokus) {
+        char pripona[32];
+        std::snprintf(pripona, sizeof pripona, ".halvek-%08x.tmp", nahoda());
+        docasny = Siroky(slozka + "." + cesta.substr(slozka.size()) + pripona);
+        hCislo = ::CreateFileW(docasny.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        chyba = ::GetLastError();
+        if (hCislo == INVALID_HANDLE_VALUE && chyba != ERROR_FILE_EXISTS) {
+            break;
+        }
+    }
+    if (hCislo == INVALID_HANDLE_VALUE) {
+        throw Chyba(Chybne("Nelze zapsat soubor", zadana, CisloChyby(chyba)));
+    }
+    Rukojet h(hCislo);
+    auto selhani = [&](int cislo) {
+        h.zavri();
+        ::DeleteFileW(docasny.c_str());
+        throw Chyba(Chybne("Nelze zapsat soubor", zadana, cislo));
+    };
+    ZapisVse(h.get(), obsah, selhani);
+    if (!::FlushFileBuffers(h.get())) {
+        selhani(CisloChyby(::GetLastError()));
+    }
+    if (!h.zavri()) {
+        selhani(CisloChyby(::GetLastError()));
+    }
+    // A replaced file keeps its attributes (hidden, archive).
+    if (existuje) {
+        ::SetFileAttributesW(docasny.c_str(),
+                             atributy &
+                                 (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+    }
+    if (testovaci::PredPrejmenovanim) {
+        if (const int cislo = testovaci::PredPrejmenovanim(); cislo != 0) {
+            selhani(cislo);
+        }
+    }
+    // One rename, which either replaces the file or leaves it as it was. ReplaceFileW keeps more
+    // of the old file, but when it fails half-way the old file may be left under another name.
+    if (!::MoveFileExW(docasny.c_str(), siroka.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        selhani(CisloChyby(::GetLastError()));
+    }
+}
+
+bool SouborExistuje(const std::string& cesta) {
+    return ::GetFileAttributesW(Siroky(cesta).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na) {
+    return ::MoveFileExW(Siroky(z).c_str(), Siroky(na).c_str(), MOVEFILE_WRITE_THROUGH);
+}
+
+} // namespace halvek
