@@ -88,6 +88,23 @@ TEST_F(Prevodnik, WritesTheExampleFilesByteForByte) {
     EXPECT_EQ(v.vystup, Precti(Data + "dva.abo"));
 }
 
+TEST_F(Prevodnik, CzechNamesOnTheCommandLine) {
+    const std::string slozka = slozka_.Cesta("Účetnictví/Dávky/");
+    std::filesystem::create_directories(halvek::test::CestaZUtf8(slozka));
+    std::filesystem::copy_file(Data + "dva_prikazy.txt",
+                               halvek::test::CestaZUtf8(slozka + "příkazy červen.txt"));
+    std::filesystem::copy_file(Data + "firma.ini", halvek::test::CestaZUtf8(slozka + "Halvek.ini"));
+    const auto v = Spust({"-d", "2025-06-10", "-s", slozka + "Halvek.ini", "-o",
+                          slozka + "výplaty.abo", slozka + "příkazy červen.txt"});
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_EQ(Precti(slozka + "výplaty.abo"), Precti(Data + "dva.abo"));
+
+    // Messages name the file as the user wrote it.
+    const auto chyba = Spust({"--table", slozka + "chybí.txt"});
+    EXPECT_EQ(chyba.kod, 3);
+    EXPECT_NE(chyba.chyby.find("„" + slozka + "chybí.txt“"), std::string::npos) << chyba.chyby;
+}
+
 TEST_F(Prevodnik, FailedCheckWritesNothing) {
     halvek::test::Zapis(slozka_.Cesta("prikazy.txt"), "123\t0100\t10\n\t\t\n1\t\t5\n");
     halvek::test::Zapis(slozka_.Cesta("ven.abo"), "puvodni");
