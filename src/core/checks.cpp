@@ -1,0 +1,370 @@
+#include "checks.h"
+
+#include "abo_format.h"
+#include "account.h"
+#include "amount.h"
+#include "text_trim.h"
+
+#include <algorithm>
+#include <charconv>
+#include <unordered_map>
+
+namespace halvek {
+
+namespace {
+
+constexpr std::int64_t NejvyssiCelkem = 99'999'999'999'999; // 14 digits of hellers
+
+bool JenCislice(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool CisliceNejvyse(std::string_view s, std::size_t nejvyse) {
+    return s.size() <= nejvyse && JenCislice(s);
+}
+
+std::string Uvozovky(std::string_view s) {
+    return "„" + std::string(s) + "“";
+}
+
+const std::string PopisUctu = "zadejte nejvýše 16 číslic, nebo předčíslí (nejvýše 6 číslic), "
+                              "pomlčku a číslo účtu (nejvýše 10 číslic)";
+
+const std::string& PoleRadku(const RadekPrikazu& r, int pole) {
+    return r[static_cast<std::size_t>(pole - 1)];
+}
+
+// `sloveso` joins the reason to "V záznamu N" in the export's sentence.
+Nalez ChybaRadku(std::size_t zaznam, int pole, const std::string& sloveso, std::string duvod) {
+    Nalez n;
+    n.zavaznost = Zavaznost::Chyba;
+    n.zaznam = zaznam;
+    n.pole = pole;
+    n.veta = "V záznamu " + std::to_string(zaznam) + " " + (sloveso.empty() ? "" : sloveso + " ") +
+             duvod;
+    n.duvod = std::move(duvod);
+    return n;
+}
+
+Nalez Upozorneni(std::size_t zaznam, int pole, std::string duvod) {
+    Nalez n;
+    n.zavaznost = Zavaznost::Upozorneni;
+    n.zaznam = zaznam;
+    n.pole = pole;
+    n.veta = duvod;
+    n.duvod = std::move(duvod);
+    return n;
+}
+
+Nalez ChybaDavky(std::string veta) {
+    Nalez n;
+    n.zavaznost = Zavaznost::Chyba;
+    n.duvod = veta;
+    n.veta = std::move(veta);
+    return n;
+}
+
+struct Symbol {
+    int pole;
+    std::size_t nejvyse;
+    const char* cislic;
+};
+const Symbol Symboly[] = {
+    {PoleVariabilniSymbol, 10, "10 číslic"},
+    {PoleKonstantniSymbol, 4, "4 číslice"},
+    {PoleSpecifickySymbol, 10, "10 číslic"},
+};
+
+// The refusals of one field that must fit the file, in the export's order of fields.
+std::optional<Nalez> ChybaPole(const RadekPrikazu& r, std::size_t zaznam, int pole,
+                               std::int64_t& halere) {
+    const std::string& ucet = PoleRadku(r, PoleCisloUctu);
+    const std::string& kod = PoleRadku(r, PoleSmerovyKod);
+    switch (pole) {
+    case PoleCisloUctu:
+        if (!JePlatnyUcet(ucet)) {
+            return ChybaRadku(zaznam, pole, "je",
+                              "chybné číslo účtu " + Uvozovky(ucet) + ": " + PopisUctu + ".");
+        }
+        if (CisliceNejvyse(kod, 4) && !kod.empty() && !KodZaLomitkemSouhlasi(ucet, kod)) {
+            return ChybaRadku(zaznam, pole, "se",
+                              "kód banky za lomítkem v čísle účtu " + Uvozovky(ucet) +
+                                  " neshoduje se směrovým kódem " + Uvozovky(kod) + ".");
+        }
+        return std::nullopt;
+    case PoleSmerovyKod:
+        if (kod.empty() || !CisliceNejvyse(kod, 4)) {
+            return ChybaRadku(zaznam, pole, "je",
+                              "chybný směrový kód " + Uvozovky(kod) +
+                                  ": zadejte nejvýše 4 číslice.");
+        }
+        return std::nullopt;
+    case PoleCastka: {
+        const std::string& castka = PoleRadku(r, PoleCastka);
+        halere = HalereProSoubor(UpravCastku(castka));
+        if (halere < 0) {
+            return ChybaRadku(zaznam, pole, "je",
+                              "příliš velká částka " + Uvozovky(castka) +
+                                  ": do souboru ABO se vejde nejvýše " +
+                                  FormatujSoucet(9'999'999'999.99) + ".");
+        }
+        if (halere == 0) {
+            return ChybaRadku(zaznam, pole, "je",
+                              "chybně uvedená částka " + Uvozovky(castka) +
+                                  ": po zaokrouhlení na haléře je nulová.");
+        }
+        return std::nullopt;
+    }
+    default:
+        for (const Symbol& s : Symboly) {
+            const std::string& text = PoleRadku(r, s.pole);
+            if (s.pole == pole && !CisliceNejvyse(text, s.nejvyse)) {
+                return ChybaRadku(zaznam, pole, "je",
+                                  "chybný " + std::string(NazevPole(pole)) + " " + Uvozovky(text) +
+                                      ": zadejte nejvýše " + s.cislic + ".");
+            }
+        }
+        return std::nullopt;
+    }
+}
+
+std::optional<Nalez> ZakladniChybaPole(const RadekPrikazu& r, std::size_t zaznam, int pole) {
+    switch (pole) {
+    case PoleCisloUctu:
+        if (Orizni(PoleRadku(r, pole)).empty()) {
+            return ChybaRadku(zaznam, pole, "", "schází číslo účtu!");
+        }
+        break;
+    case PoleSmerovyKod:
+        if (Orizni(PoleRadku(r, pole)).empty()) {
+            return ChybaRadku(zaznam, pole, "", "schází číslo směrový kód!");
+        }
+        break;
+    case PoleCastka:
+        if (!(TextNaCislo(PoleRadku(r, pole)) > 0)) {
+            return ChybaRadku(zaznam, pole, "je", "chybně uvedená částka!");
+        }
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Where the writer pads with zeros, "77" and "0077" are the same.
+std::string BezNulVlevo(std::string_view s) {
+    s = s.substr(std::min(s.find_first_not_of('0'), s.size()));
+    return std::string(s);
+}
+
+std::string CeskeDatum(const Datum& d) {
+    return std::to_string(d.den) + ". " + std::to_string(d.mesic) + ". " + std::to_string(d.rok);
+}
+
+bool Drive(const Datum& a, const Datum& b) {
+    if (a.rok != b.rok) {
+        return a.rok < b.rok;
+    }
+    if (a.mesic != b.mesic) {
+        return a.mesic < b.mesic;
+    }
+    return a.den < b.den;
+}
+
+} // namespace
+
+const char* NazevPole(int pole) {
+    switch (pole) {
+    case PoleCisloUctu:
+        return "číslo účtu";
+    case PoleSmerovyKod:
+        return "směrový kód";
+    case PoleCastka:
+        return "částka";
+    case PoleVariabilniSymbol:
+        return "variabilní symbol";
+    case PoleKonstantniSymbol:
+        return "konstantní symbol";
+    case PoleSpecifickySymbol:
+        return "specifický symbol";
+    case PoleZprava:
+        return "zpráva";
+    default:
+        return "";
+    }
+}
+
+std::string PopisNalezu(const Nalez& n) {
+    if (n.zaznam == 0) {
+        return n.duvod;
+    }
+    std::string s = "záznam " + std::to_string(n.zaznam);
+    if (n.pole != 0) {
+        s += ", ";
+        s += NazevPole(n.pole);
+    }
+    return s + ": " + n.duvod;
+}
+
+std::int64_t HalereProSoubor(const std::string& upravenaCastka) {
+    const std::string h = CastkaNaHalere(upravenaCastka);
+    if (h.empty() || h.size() > 12 || !JenCislice(h)) {
+        return -1;
+    }
+    std::int64_t hodnota = 0;
+    std::from_chars(h.data(), h.data() + h.size(), hodnota);
+    return hodnota;
+}
+
+std::optional<Nalez> PrvniZakladniChyba(const RadekPrikazu& r, std::size_t zaznam) {
+    for (int pole : {PoleCisloUctu, PoleSmerovyKod, PoleCastka}) {
+        if (auto n = ZakladniChybaPole(r, zaznam, pole)) {
+            return n;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Nalez> PrvniChybaPoli(const RadekPrikazu& r, std::size_t zaznam,
+                                    std::int64_t& halere) {
+    for (int pole = PoleCisloUctu; pole <= PoleSpecifickySymbol; ++pole) {
+        if (auto n = ChybaPole(r, zaznam, pole, halere)) {
+            return n;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Nalez> ChybaSouctu(std::int64_t celkemHaleru) {
+    if (celkemHaleru <= NejvyssiCelkem) {
+        return std::nullopt;
+    }
+    return ChybaDavky("Součet částek je příliš velký pro soubor ABO: vejde se do něj nejvýše " +
+                      FormatujSoucet(static_cast<double>(NejvyssiCelkem) / 100) +
+                      ". Rozdělte příkazy do více souborů.");
+}
+
+std::optional<Nalez> ChybaNastaveni(const Nastaveni& n) {
+    if (n.DruhDat != 0 && n.DruhDat != 1) {
+        return ChybaDavky("V nastavení je neplatný druh dat (" + std::to_string(n.DruhDat) +
+                          "). V okně „Nastavení“ zvolte „Platby 1501“ nebo „Inkasa 1502“.");
+    }
+    if (Orizni(n.CisloUctu).empty()) {
+        return ChybaDavky("V nastavení chybí číslo účtu klienta. Doplňte je v okně „Nastavení“.");
+    }
+    if (!JePlatnyUcet(n.CisloUctu)) {
+        return ChybaDavky("V nastavení je chybné číslo účtu klienta " + Uvozovky(n.CisloUctu) +
+                          ": " + PopisUctu + ". Opravte je v okně „Nastavení“.");
+    }
+    if (!KodZaLomitkemSouhlasi(n.CisloUctu, n.SmerovyKod)) {
+        return ChybaDavky("V nastavení se kód banky za lomítkem v čísle účtu klienta " +
+                          Uvozovky(n.CisloUctu) + " neshoduje se směrovým kódem " +
+                          Uvozovky(n.SmerovyKod) + ". Opravte je v okně „Nastavení“.");
+    }
+    return std::nullopt;
+}
+
+bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
+                        std::vector<Nalez>& nalezy, std::int64_t& halere) {
+    bool chybaPole[PocetPoli + 1] = {};
+    bool bezChyby = true;
+    for (int pole = PoleCisloUctu; pole <= PoleSpecifickySymbol; ++pole) {
+        auto n = ZakladniChybaPole(r, zaznam, pole);
+        if (!n) {
+            n = ChybaPole(r, zaznam, pole, halere);
+        }
+        if (n) {
+            chybaPole[pole] = true;
+            bezChyby = false;
+            nalezy.push_back(std::move(*n));
+        }
+    }
+    const std::string& ucet = PoleRadku(r, PoleCisloUctu);
+    if (!chybaPole[PoleCisloUctu] && !KontrolniSoucetUctuSedi(ucet)) {
+        nalezy.push_back(
+            Upozorneni(zaznam, PoleCisloUctu,
+                       "číslo " + Uvozovky(ucet) +
+                           " nemá platný kontrolní součet českých účtů; banka takový účet odmítne. "
+                           "Zkontrolujte číslice."));
+    }
+    const std::string& kod = PoleRadku(r, PoleSmerovyKod);
+    if (!chybaPole[PoleSmerovyKod] && banky.Nazev(kod) == nullptr) {
+        nalezy.push_back(Upozorneni(zaznam, PoleSmerovyKod,
+                                    "kód " + Uvozovky(kod) +
+                                        " není v seznamu kódů bank České národní banky. "
+                                        "Zkontrolujte jej, nebo seznam aktualizujte."));
+    }
+    return bezChyby;
+}
+
+std::string KlicDuplicity(const RadekPrikazu& r, std::int64_t halere) {
+    return FormatujUcet(PoleRadku(r, PoleCisloUctu)) + "/" + BezNulVlevo(PoleRadku(r, PoleSmerovyKod)) + "|" +
+           std::to_string(halere) + "|" + BezNulVlevo(PoleRadku(r, PoleVariabilniSymbol));
+}
+
+Nalez NalezDuplicity(std::size_t zaznam, std::size_t jinyZaznam) {
+    return Upozorneni(zaznam, 0,
+                      "stejný příkaz (účet, kód banky, částka a variabilní symbol) je i v "
+                      "záznamu " +
+                          std::to_string(jinyZaznam) + "; nezaplatíte jej dvakrát?");
+}
+
+std::vector<Nalez> UpozorneniNastaveni(const Nastaveni& n) {
+    std::vector<Nalez> v;
+    if (!ChybaNastaveni(n) && !KontrolniSoucetUctuSedi(n.CisloUctu)) {
+        v.push_back(Upozorneni(0, 0,
+                               "nastavení: číslo účtu klienta " + Uvozovky(n.CisloUctu) +
+                                   " nemá platný kontrolní součet českých účtů; banka takový "
+                                   "účet odmítne. Zkontrolujte je v okně „Nastavení“."));
+    }
+    return v;
+}
+
+std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dnes) {
+    std::vector<Nalez> v;
+    if (Drive(splatnost, dnes)) {
+        v.push_back(Upozorneni(0, 0,
+                               "datum splatnosti: " + CeskeDatum(splatnost) +
+                                   " je v minulosti; banka příkaz odmítne nebo jej provede "
+                                   "později. Zvolte dnešní nebo pozdější datum."));
+    }
+    return v;
+}
+
+std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
+                                   const Datum& splatnost, const Datum& dnes,
+                                   const SeznamBank& banky) {
+    std::vector<Nalez> nalezy;
+    if (tabulka.JePrazdna()) {
+        nalezy.push_back(ChybaDavky("Tabulka neobsahuje ani jeden záznam. Není co exportovat."));
+    }
+    std::unordered_map<std::string, std::size_t> prvni;
+    std::int64_t celkem = 0;
+    const auto& radky = tabulka.Radky();
+    for (std::size_t i = 0; i < radky.size(); ++i) {
+        const std::size_t zaznam = i + 1;
+        std::int64_t halere = 0;
+        if (ZkontrolujRadekVse(radky[i], zaznam, banky, nalezy, halere)) {
+            celkem += halere;
+            const auto [it, novy] = prvni.try_emplace(KlicDuplicity(radky[i], halere), zaznam);
+            if (!novy) {
+                nalezy.push_back(NalezDuplicity(zaznam, it->second));
+            }
+        }
+    }
+    if (auto n = ChybaSouctu(celkem)) {
+        nalezy.push_back(std::move(*n));
+    }
+    if (auto n = ChybaNastaveni(nastaveni)) {
+        nalezy.push_back(std::move(*n));
+    }
+    for (Nalez& n : UpozorneniNastaveni(nastaveni)) {
+        nalezy.push_back(std::move(n));
+    }
+    for (Nalez& n : UpozorneniSplatnosti(splatnost, dnes)) {
+        nalezy.push_back(std::move(n));
+    }
+    return nalezy;
+}
+
+} // namespace halvek
