@@ -266,6 +266,7 @@ std::optional<Nalez> ChybaNastaveni(const Nastaveni& n) {
 
 bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
                         std::vector<Nalez>& nalezy, std::int64_t& halere) {
+    const std::size_t od = nalezy.size();
     bool chybaPole[PocetPoli + 1] = {};
     bool bezChyby = true;
     for (int pole = PoleCisloUctu; pole <= PoleSpecifickySymbol; ++pole) {
@@ -294,6 +295,9 @@ bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamB
                                         " není v seznamu kódů bank České národní banky. "
                                         "Zkontrolujte jej, nebo seznam aktualizujte."));
     }
+    // The user reads a row's problems field by field.
+    std::stable_sort(nalezy.begin() + static_cast<std::ptrdiff_t>(od), nalezy.end(),
+                     [](const Nalez& a, const Nalez& b) { return a.pole < b.pole; });
     return bezChyby;
 }
 
