@@ -115,14 +115,16 @@ int VypisKontrolu(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
                   const std::string& cestaNastaveni, const Datum& datum, const SeznamBank& banky) {
     std::size_t chyby = 0;
     std::size_t upozorneni = 0;
+    std::string text; // one write: standard error is unbuffered
     for (const Nalez& n : ZkontrolujDavku(tabulka, nastaveni, datum, Dnes(), banky)) {
-        std::cerr << PopisNalezu(n) << '\n';
+        text += PopisNalezu(n) + '\n';
         if (n.zavaznost == Zavaznost::Chyba) {
             ++chyby;
         } else {
             ++upozorneni;
         }
     }
+    std::cerr << text;
     if (ChybaNastaveni(nastaveni)) {
         std::cerr << "Soubor nastavení: „" << cestaNastaveni << "“.\n";
     }
@@ -185,12 +187,12 @@ int Spust(const Volby& v) {
         return NeprosloKontrolou;
     }
     std::size_t upozorneni = 0;
-    for (const Nalez& n : ZkontrolujDavku(tabulka, nastaveni, datum, Dnes(), banky.seznam)) {
-        if (n.zavaznost == Zavaznost::Upozorneni) {
-            std::cerr << "Upozornění: " << PopisNalezu(n) << '\n';
-            ++upozorneni;
-        }
+    std::string text; // one write: standard error is unbuffered
+    for (const Nalez& n : UpozorneniDavky(tabulka, nastaveni, datum, Dnes(), banky.seznam)) {
+        text += "Upozornění: " + PopisNalezu(n) + '\n';
+        ++upozorneni;
     }
+    std::cerr << text;
     if (v.prisne && upozorneni > 0) {
         std::cerr << "S volbou --strict se upozornění berou jako chyby; nic se nezapsalo.\n";
         return NeprosloKontrolou;

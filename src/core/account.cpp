@@ -3,7 +3,6 @@
 #include "abo_format.h"
 
 #include <algorithm>
-#include <string>
 
 namespace halvek {
 
@@ -17,13 +16,29 @@ bool CisliceNejvyse(std::string_view s, std::size_t nejvyse) {
     return s.size() <= nejvyse && JenCislice(s);
 }
 
-template <std::size_t N>
-bool VazenySoucetDelitelny(std::string_view cislice, const int (&vahy)[N]) {
-    int soucet = 0;
-    for (std::size_t i = 0; i < N; ++i) {
-        soucet += (cislice[i] - '0') * vahy[i];
+std::uint64_t Hodnota(std::string_view cislice) {
+    std::uint64_t h = 0;
+    for (char c : cislice) {
+        h = h * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return h;
+}
+
+// Weights from the last digit leftwards.
+template <std::size_t N> bool VazenySoucetDelitelny(std::uint64_t hodnota, const int (&vahy)[N]) {
+    std::uint64_t soucet = 0;
+    for (std::size_t i = 0; i < N; ++i, hodnota /= 10) {
+        soucet += (hodnota % 10) * static_cast<std::uint64_t>(vahy[i]);
     }
     return soucet % 11 == 0;
+}
+
+int NenuloveCislice(std::uint64_t hodnota) {
+    int n = 0;
+    for (; hodnota != 0; hodnota /= 10) {
+        n += hodnota % 10 != 0;
+    }
+    return n;
 }
 
 } // namespace
@@ -49,19 +64,30 @@ bool KodZaLomitkemSouhlasi(std::string_view ucet, std::string_view kod) {
            DoplnNulamiVlevo(zaLomitkem, 4) == DoplnNulamiVlevo(kod, 4);
 }
 
-bool KontrolniSoucetUctuSedi(std::string_view ucet) {
+std::optional<CastiUctu> RozlozUcet(std::string_view ucet) {
     if (!JePlatnyUcet(ucet)) {
-        return false;
+        return std::nullopt;
     }
-    // The writer's form: six digits of prefix, "-", ten digits of number.
-    const std::string f = FormatujUcet(ucet);
-    const std::string_view predcisli = std::string_view(f).substr(0, 6);
-    const std::string_view cislo = std::string_view(f).substr(7, 10);
-    static const int vahyPredcisli[6] = {10, 5, 8, 4, 2, 1};
-    static const int vahyCisla[10] = {6, 3, 7, 9, 10, 5, 8, 4, 2, 1};
-    return std::count_if(cislo.begin(), cislo.end(), [](char c) { return c != '0'; }) >= 2 &&
-           VazenySoucetDelitelny(predcisli, vahyPredcisli) &&
-           VazenySoucetDelitelny(cislo, vahyCisla);
+    ucet = ucet.substr(0, ucet.find('/'));
+    const auto pomlcka = ucet.find('-');
+    if (pomlcka != std::string_view::npos) {
+        return CastiUctu{Hodnota(ucet.substr(0, pomlcka)), Hodnota(ucet.substr(pomlcka + 1))};
+    }
+    const std::size_t deleni = ucet.size() > 10 ? ucet.size() - 10 : 0;
+    return CastiUctu{Hodnota(ucet.substr(0, deleni)), Hodnota(ucet.substr(deleni))};
+}
+
+bool KontrolniSoucetUctuSedi(std::string_view ucet) {
+    const auto casti = RozlozUcet(ucet);
+    return casti && KontrolniSoucetUctuSedi(*casti);
+}
+
+bool KontrolniSoucetUctuSedi(const CastiUctu& ucet) {
+    static const int vahyPredcisli[6] = {1, 2, 4, 8, 5, 10};
+    static const int vahyCisla[10] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
+    return NenuloveCislice(ucet.cislo) >= 2 &&
+           VazenySoucetDelitelny(ucet.predcisli, vahyPredcisli) &&
+           VazenySoucetDelitelny(ucet.cislo, vahyCisla);
 }
 
 } // namespace halvek

@@ -46,13 +46,20 @@ std::vector<std::string> Pole(std::string_view radek) {
     return pole;
 }
 
-std::string Kod4(std::string_view kod) {
+// The code as a number, padded as the writer pads it; -1 for anything else.
+int CisloKodu(std::string_view kod) {
     kod = Orizni(kod);
-    if (kod.empty() || kod.size() > 4 ||
-        !std::all_of(kod.begin(), kod.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return {};
+    if (kod.empty() || kod.size() > 4) {
+        return -1;
     }
-    return std::string(4 - kod.size(), '0') + std::string(kod);
+    int cislo = 0;
+    for (char c : kod) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        cislo = cislo * 10 + (c - '0');
+    }
+    return cislo;
 }
 
 } // namespace
@@ -78,11 +85,17 @@ SeznamBank SeznamBank::ZTextu(std::string bajty, const std::string& nazevSouboru
             continue;
         }
         const std::string_view kod = Orizni(pole[0]);
-        if (JeKod(kod)) {
-            s.banky_.insert_or_assign(std::string(kod), std::string(Orizni(pole[1])));
+        if (JeKod(kod) && s.nazvy_.size() < 65535) {
+            std::uint16_t& misto = s.index_[static_cast<std::size_t>(CisloKodu(kod))];
+            if (misto == 0) {
+                s.nazvy_.emplace_back();
+                misto = static_cast<std::uint16_t>(s.nazvy_.size());
+                ++s.pocet_;
+            }
+            s.nazvy_[misto - 1] = std::string(Orizni(pole[1]));
         }
     }
-    if (s.banky_.empty()) {
+    if (s.pocet_ == 0) {
         throw Chyba("Seznam kódů bank „" + nazevSouboru +
                     "“ neobsahuje ani jednu banku (řádky „kód;název;…“ oddělené středníkem).");
     }
@@ -90,12 +103,11 @@ SeznamBank SeznamBank::ZTextu(std::string bajty, const std::string& nazevSouboru
 }
 
 const std::string* SeznamBank::Nazev(std::string_view kod) const {
-    const std::string k = Kod4(kod);
-    if (k.empty()) {
+    const int cislo = CisloKodu(kod);
+    if (cislo < 0 || index_[static_cast<std::size_t>(cislo)] == 0) {
         return nullptr;
     }
-    const auto it = banky_.find(k);
-    return it == banky_.end() ? nullptr : &it->second;
+    return &nazvy_[index_[static_cast<std::size_t>(cislo)] - 1u];
 }
 
 NactenySeznamBank NactiSeznamBank(const std::string& slozkaProgramu) {

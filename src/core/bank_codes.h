@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace halvek {
 
@@ -21,10 +22,14 @@ public:
 
     // The bank's name for a code as the writer pads it ("800" is "0800"); nullptr when unknown.
     const std::string* Nazev(std::string_view kod) const;
-    std::size_t Pocet() const { return banky_.size(); }
+    std::size_t Pocet() const { return pocet_; }
 
 private:
-    std::unordered_map<std::string, std::string> banky_;
+    // By code: the place of the name in `nazvy_` plus one; 0 for an unknown code. Every order
+    // is looked up, so this must be quick.
+    std::vector<std::uint16_t> index_ = std::vector<std::uint16_t>(10000);
+    std::vector<std::string> nazvy_;
+    std::size_t pocet_ = 0;
 };
 
 struct NactenySeznamBank {

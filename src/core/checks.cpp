@@ -7,7 +7,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <unordered_map>
+#include <cstdint>
+#include <utility>
 
 namespace halvek {
 
@@ -151,12 +152,6 @@ std::optional<Nalez> ZakladniChybaPole(const RadekPrikazu& r, std::size_t zaznam
     return std::nullopt;
 }
 
-// Where the writer pads with zeros, "77" and "0077" are the same.
-std::string BezNulVlevo(std::string_view s) {
-    s = s.substr(std::min(s.find_first_not_of('0'), s.size()));
-    return std::string(s);
-}
-
 std::string CeskeDatum(const Datum& d) {
     return std::to_string(d.den) + ". " + std::to_string(d.mesic) + ". " + std::to_string(d.rok);
 }
@@ -169,6 +164,116 @@ bool Drive(const Datum& a, const Datum& b) {
         return a.mesic < b.mesic;
     }
     return a.den < b.den;
+}
+
+// `ucet` is the row's account when it fits the file; `overitKod` when the bank code does.
+void UpozorneniPoli(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
+                    const std::optional<CastiUctu>& ucet, bool overitKod,
+                    std::vector<Nalez>& nalezy) {
+    if (ucet && !KontrolniSoucetUctuSedi(*ucet)) {
+        nalezy.push_back(
+            Upozorneni(zaznam, PoleCisloUctu,
+                       "číslo " + Uvozovky(PoleRadku(r, PoleCisloUctu)) +
+                           " nemá platný kontrolní součet českých účtů; banka takový účet odmítne. "
+                           "Zkontrolujte číslice."));
+    }
+    const std::string& kod = PoleRadku(r, PoleSmerovyKod);
+    if (overitKod && banky.Nazev(kod) == nullptr) {
+        nalezy.push_back(Upozorneni(zaznam, PoleSmerovyKod,
+                                    "kód " + Uvozovky(kod) +
+                                        " není v seznamu kódů bank České národní banky. "
+                                        "Zkontrolujte jej, nebo seznam aktualizujte."));
+    }
+}
+
+std::uint64_t Promichej(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t Otisk(const KlicPrikazu& k) {
+    return Promichej(Promichej(Promichej(k.ucet.predcisli ^ Promichej(k.ucet.cislo)) ^ k.kod) ^
+                     k.variabilniSymbol);
+}
+
+using Otisky = std::vector<std::pair<std::uint64_t, std::size_t>>;
+
+// Adds a warning for each row whose payment an earlier row makes already. `otisky` holds a
+// hash of each compared row's key. An open-addressing table of hashes finds the few rows whose
+// hash an earlier row shares; only their keys and amounts are read again.
+void PridejDuplicity(const TabulkaPrikazu& tabulka, Otisky& otisky, std::vector<Nalez>& nalezy) {
+    const auto& radky = tabulka.Radky();
+    std::size_t velikost = 16;
+    while (velikost < 2 * otisky.size()) {
+        velikost *= 2;
+    }
+    // Each slot: a hash and the place of its first row in `otisky` plus one (0: empty).
+    std::vector<std::pair<std::uint64_t, std::size_t>> tabulkaOtisku(velikost);
+    Otisky podezrele;
+    for (std::size_t k = 0; k < otisky.size(); ++k) {
+        std::size_t i = otisky[k].first & (velikost - 1);
+        while (tabulkaOtisku[i].second != 0 && tabulkaOtisku[i].first != otisky[k].first) {
+            i = (i + 1) & (velikost - 1);
+        }
+        if (tabulkaOtisku[i].second == 0) {
+            tabulkaOtisku[i] = {otisky[k].first, k + 1};
+        } else {
+            podezrele.push_back(otisky[tabulkaOtisku[i].second - 1]);
+            podezrele.push_back(otisky[k]);
+        }
+    }
+    std::sort(podezrele.begin(), podezrele.end());
+    podezrele.erase(std::unique(podezrele.begin(), podezrele.end()), podezrele.end());
+    otisky.swap(podezrele);
+    struct Clen {
+        KlicPrikazu klic;
+        std::int64_t halere;
+        std::size_t radek;
+        auto operator<=>(const Clen&) const = default;
+    };
+    std::vector<Clen> skupina;
+    for (std::size_t od = 0; od < otisky.size();) {
+        std::size_t do_ = od + 1;
+        while (do_ < otisky.size() && otisky[do_].first == otisky[od].first) {
+            ++do_;
+        }
+        if (do_ - od > 1) {
+            skupina.clear();
+            for (std::size_t k = od; k < do_; ++k) {
+                const RadekPrikazu& r = radky[otisky[k].second];
+                skupina.push_back({KlicDuplicity(r),
+                                   HalereProSoubor(UpravCastku(PoleRadku(r, PoleCastka))),
+                                   otisky[k].second});
+            }
+            // By key and amount, then by row: the first of each run is the earliest row.
+            std::sort(skupina.begin(), skupina.end());
+            for (std::size_t k = 1, prvni = 0; k < skupina.size(); ++k) {
+                if (skupina[k].klic != skupina[prvni].klic ||
+                    skupina[k].halere != skupina[prvni].halere) {
+                    prvni = k;
+                } else {
+                    nalezy.push_back(
+                        NalezDuplicity(skupina[k].radek + 1, skupina[prvni].radek + 1));
+                }
+            }
+        }
+        od = do_;
+    }
+}
+
+void PridejUpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost, const Datum& dnes,
+                           std::vector<Nalez>& nalezy);
+
+// Row findings in row order, each row's in the order they were found; the batch's last.
+void SeradPodleZaznamu(std::vector<Nalez>& nalezy) {
+    std::stable_sort(nalezy.begin(), nalezy.end(), [](const Nalez& a, const Nalez& b) {
+        const std::size_t x = a.zaznam == 0 ? SIZE_MAX : a.zaznam;
+        const std::size_t y = b.zaznam == 0 ? SIZE_MAX : b.zaznam;
+        return x < y;
+    });
 }
 
 } // namespace
@@ -280,30 +385,27 @@ bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamB
             nalezy.push_back(std::move(*n));
         }
     }
-    const std::string& ucet = PoleRadku(r, PoleCisloUctu);
-    if (!chybaPole[PoleCisloUctu] && !KontrolniSoucetUctuSedi(ucet)) {
-        nalezy.push_back(
-            Upozorneni(zaznam, PoleCisloUctu,
-                       "číslo " + Uvozovky(ucet) +
-                           " nemá platný kontrolní součet českých účtů; banka takový účet odmítne. "
-                           "Zkontrolujte číslice."));
-    }
-    const std::string& kod = PoleRadku(r, PoleSmerovyKod);
-    if (!chybaPole[PoleSmerovyKod] && banky.Nazev(kod) == nullptr) {
-        nalezy.push_back(Upozorneni(zaznam, PoleSmerovyKod,
-                                    "kód " + Uvozovky(kod) +
-                                        " není v seznamu kódů bank České národní banky. "
-                                        "Zkontrolujte jej, nebo seznam aktualizujte."));
-    }
+    UpozorneniPoli(r, zaznam, banky,
+                   chybaPole[PoleCisloUctu] ? std::nullopt
+                                            : RozlozUcet(PoleRadku(r, PoleCisloUctu)),
+                   !chybaPole[PoleSmerovyKod], nalezy);
     // The user reads a row's problems field by field.
     std::stable_sort(nalezy.begin() + static_cast<std::ptrdiff_t>(od), nalezy.end(),
                      [](const Nalez& a, const Nalez& b) { return a.pole < b.pole; });
     return bezChyby;
 }
 
-std::string KlicDuplicity(const RadekPrikazu& r, std::int64_t halere) {
-    return FormatujUcet(PoleRadku(r, PoleCisloUctu)) + "/" + BezNulVlevo(PoleRadku(r, PoleSmerovyKod)) + "|" +
-           std::to_string(halere) + "|" + BezNulVlevo(PoleRadku(r, PoleVariabilniSymbol));
+KlicPrikazu KlicDuplicity(const RadekPrikazu& r) {
+    auto hodnota = [](std::string_view s) {
+        std::uint64_t h = 0;
+        for (char c : s) {
+            h = h * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        return h;
+    };
+    return KlicPrikazu{RozlozUcet(PoleRadku(r, PoleCisloUctu)).value_or(CastiUctu{}),
+                       static_cast<std::uint32_t>(hodnota(PoleRadku(r, PoleSmerovyKod))),
+                       hodnota(PoleRadku(r, PoleVariabilniSymbol))};
 }
 
 Nalez NalezDuplicity(std::size_t zaznam, std::size_t jinyZaznam) {
@@ -335,6 +437,36 @@ std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dne
     return v;
 }
 
+namespace {
+void PridejUpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost, const Datum& dnes,
+                           std::vector<Nalez>& nalezy) {
+    for (Nalez& n : UpozorneniNastaveni(nastaveni)) {
+        nalezy.push_back(std::move(n));
+    }
+    for (Nalez& n : UpozorneniSplatnosti(splatnost, dnes)) {
+        nalezy.push_back(std::move(n));
+    }
+}
+} // namespace
+
+std::vector<Nalez> UpozorneniDavky(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
+                                   const Datum& splatnost, const Datum& dnes,
+                                   const SeznamBank& banky) {
+    std::vector<Nalez> nalezy;
+    const auto& radky = tabulka.Radky();
+    Otisky otisky;
+    otisky.reserve(radky.size());
+    for (std::size_t i = 0; i < radky.size(); ++i) {
+        const KlicPrikazu klic = KlicDuplicity(radky[i]);
+        UpozorneniPoli(radky[i], i + 1, banky, klic.ucet, true, nalezy);
+        otisky.emplace_back(Otisk(klic), i);
+    }
+    PridejDuplicity(tabulka, otisky, nalezy);
+    SeradPodleZaznamu(nalezy);
+    PridejUpozorneniDavky(nastaveni, splatnost, dnes, nalezy);
+    return nalezy;
+}
+
 std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
                                    const Datum& splatnost, const Datum& dnes,
                                    const SeznamBank& banky) {
@@ -342,32 +474,25 @@ std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaven
     if (tabulka.JePrazdna()) {
         nalezy.push_back(ChybaDavky("Tabulka neobsahuje ani jeden záznam. Není co exportovat."));
     }
-    std::unordered_map<std::string, std::size_t> prvni;
-    std::int64_t celkem = 0;
     const auto& radky = tabulka.Radky();
+    Otisky otisky;
+    std::int64_t celkem = 0;
     for (std::size_t i = 0; i < radky.size(); ++i) {
-        const std::size_t zaznam = i + 1;
         std::int64_t halere = 0;
-        if (ZkontrolujRadekVse(radky[i], zaznam, banky, nalezy, halere)) {
+        if (ZkontrolujRadekVse(radky[i], i + 1, banky, nalezy, halere)) {
             celkem += halere;
-            const auto [it, novy] = prvni.try_emplace(KlicDuplicity(radky[i], halere), zaznam);
-            if (!novy) {
-                nalezy.push_back(NalezDuplicity(zaznam, it->second));
-            }
+            otisky.emplace_back(Otisk(KlicDuplicity(radky[i])), i);
         }
     }
+    PridejDuplicity(tabulka, otisky, nalezy);
+    SeradPodleZaznamu(nalezy);
     if (auto n = ChybaSouctu(celkem)) {
         nalezy.push_back(std::move(*n));
     }
     if (auto n = ChybaNastaveni(nastaveni)) {
         nalezy.push_back(std::move(*n));
     }
-    for (Nalez& n : UpozorneniNastaveni(nastaveni)) {
-        nalezy.push_back(std::move(n));
-    }
-    for (Nalez& n : UpozorneniSplatnosti(splatnost, dnes)) {
-        nalezy.push_back(std::move(n));
-    }
+    PridejUpozorneniDavky(nastaveni, splatnost, dnes, nalezy);
     return nalezy;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account.h"
 #include "bank_codes.h"
 #include "date.h"
 #include "order_table.h"
@@ -56,16 +57,28 @@ std::optional<Nalez> ChybaNastaveni(const Nastaveni& n);
 bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
                         std::vector<Nalez>& nalezy, std::int64_t& halere);
 
-// Under this key two orders pay the same: account, bank code, amount and variable symbol as
-// the writer writes them. Only for a row the export refuses nothing of.
-std::string KlicDuplicity(const RadekPrikazu& r, std::int64_t halere);
+// Two orders with the same key and the same amount pay the same: account, bank code and
+// variable symbol as the writer writes them (zeros on the left are padding).
+struct KlicPrikazu {
+    CastiUctu ucet;
+    std::uint32_t kod = 0;
+    std::uint64_t variabilniSymbol = 0;
+    auto operator<=>(const KlicPrikazu&) const = default;
+};
+// Only for a row the export refuses nothing of.
+KlicPrikazu KlicDuplicity(const RadekPrikazu& r);
 
-// A warning of a row whose key another row shares.
+// A warning of a row whose payment an earlier row makes already.
 Nalez NalezDuplicity(std::size_t zaznam, std::size_t jinyZaznam);
 
 // Warnings about the batch rather than one row.
 std::vector<Nalez> UpozorneniNastaveni(const Nastaveni& n);
 std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dnes);
+
+// The warnings of a batch the export refuses nothing of, in the order of ZkontrolujDavku.
+std::vector<Nalez> UpozorneniDavky(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
+                                   const Datum& splatnost, const Datum& dnes,
+                                   const SeznamBank& banky);
 
 // Every problem of the batch in the order the user reads them: rows first, then the sum, the
 // settings and the due date.
