@@ -408,6 +408,10 @@ KlicPrikazu KlicDuplicity(const RadekPrikazu& r) {
                        hodnota(PoleRadku(r, PoleVariabilniSymbol))};
 }
 
+std::uint64_t OtiskPlatby(const KlicPrikazu& klic, std::int64_t halere) {
+    return Promichej(Otisk(klic) ^ static_cast<std::uint64_t>(halere));
+}
+
 Nalez NalezDuplicity(std::size_t zaznam, std::size_t jinyZaznam) {
     return Upozorneni(zaznam, 0,
                       "stejný příkaz (účet, kód banky, částka a variabilní symbol) je i v "

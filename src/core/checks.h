@@ -68,6 +68,9 @@ struct KlicPrikazu {
 // Only for a row the export refuses nothing of.
 KlicPrikazu KlicDuplicity(const RadekPrikazu& r);
 
+// A hash of the key and the amount in hellers, for finding the same payment among many rows.
+std::uint64_t OtiskPlatby(const KlicPrikazu& klic, std::int64_t halere);
+
 // A warning of a row whose payment an earlier row makes already.
 Nalez NalezDuplicity(std::size_t zaznam, std::size_t jinyZaznam);
 
