@@ -1,5 +1,6 @@
-// How long the main window takes to open 100,000 orders and to refresh the total after one
-// keystroke. Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/halvek_gui_bench
+// How long the main window takes to open 100,000 orders (with the marks of every cell) and to
+// refresh the total after one keystroke. Most accounts here fail the checksum, so nearly every
+// row is marked: the dearer case. Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/halvek_gui_bench
 
 #include "hlavni_f.h"
 #include "order_model.h"

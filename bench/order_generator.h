@@ -22,6 +22,26 @@ struct Prikaz {
     std::string ucet, kod, castka, vs, ks, ss, zprava;
 };
 
+// Digits that pass the mod-11 check of Czech accounts, as real accounts do: random digits
+// followed by the digit that makes the weighted sum a multiple of 11.
+inline std::string SKontrolniCislici(Nahoda& n, std::uint32_t nejvyse, std::size_t sirka) {
+    static const int vahy[10] = {6, 3, 7, 9, 10, 5, 8, 4, 2, 1};
+    static const int vahyPredcisli[6] = {10, 5, 8, 4, 2, 1};
+    const int* v = sirka == 6 ? vahyPredcisli : vahy;
+    for (;;) {
+        const std::string zaklad = std::to_string(1 + n.Do(nejvyse));
+        int soucet = 0;
+        const std::size_t od = sirka - 1 - zaklad.size();
+        for (std::size_t i = 0; i < zaklad.size(); ++i) {
+            soucet += (zaklad[i] - '0') * v[od + i];
+        }
+        const int cislice = (11 - soucet % 11) % 11;
+        if (cislice < 10) {
+            return zaklad + static_cast<char>('0' + cislice);
+        }
+    }
+}
+
 inline Prikaz VytvorPrikaz(Nahoda& n) {
     static const char* const kody[] = {"0100", "0300", "0600", "0710", "0800",
                                        "2010", "2700", "3030", "5500", "6210"};
@@ -41,9 +61,9 @@ inline Prikaz VytvorPrikaz(Nahoda& n) {
     };
     Prikaz p;
     if (n.Do(4) == 0) {
-        p.ucet = std::to_string(1 + n.Do(999999)) + "-";
+        p.ucet = SKontrolniCislici(n, 99999, 6) + "-";
     }
-    p.ucet += std::to_string(100000000 + n.Do(900000000));
+    p.ucet += SKontrolniCislici(n, 99999999, 10);
     p.kod = kody[n.Do(10)];
     p.castka = std::to_string(1 + n.Do(250000)) + "," + std::to_string(10 + n.Do(90));
     p.vs = std::to_string(n.Do(2000000000));

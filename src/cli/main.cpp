@@ -1,5 +1,7 @@
 // halvek-abo: the orders-to-ABO road without a window, for users who automate it.
 
+#include "bank_codes.h"
+#include "checks.h"
 #include "console.h"
 #include "error.h"
 #include "export.h"
@@ -98,6 +100,35 @@ void NactiVstup(const Volby& v, TabulkaPrikazu& tabulka) {
     }
 }
 
+// Every problem of the batch on a line of its own; exit 1 when the export would refuse it.
+int VypisKontrolu(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
+                  const std::string& cestaNastaveni, const Datum& datum, const SeznamBank& banky) {
+    std::size_t chyby = 0;
+    std::size_t upozorneni = 0;
+    std::string text; // one write: standard error is unbuffered
+    for (const Nalez& n : ZkontrolujDavku(tabulka, nastaveni, datum, Dnes(), banky)) {
+        text += PopisNalezu(n) + '\n';
+        if (n.zavaznost == Zavaznost::Chyba) {
+            ++chyby;
+        } else {
+            ++upozorneni;
+        }
+    }
+    std::cerr << text;
+    if (ChybaNastaveni(nastaveni)) {
+        std::cerr << "Soubor nastavení: „" << cestaNastaveni << "“.\n";
+    }
+    if (chyby > 0) {
+        return NeprosloKontrolou;
+    }
+    std::cout << "Kontrola v pořádku: " << tabulka.PocetRadku() << " příkazů";
+    if (upozorneni > 0) {
+        std::cout << ", upozornění: " << upozorneni;
+    }
+    std::cout << ".\n";
+    return Hotovo;
+}
+
 int Spust(const Volby& v) {
     TabulkaPrikazu tabulka;
     try {
@@ -130,6 +161,14 @@ int Spust(const Volby& v) {
         return ChybaVstupuVystupu;
     }
 
+    const Datum datum = v.datum.value_or(Dnes());
+    const NactenySeznamBank banky = NactiSeznamBank(SlozkaProgramu());
+    if (!banky.poznamka.empty()) {
+        std::cerr << banky.poznamka << '\n';
+    }
+    if (v.kontrola) {
+        return VypisKontrolu(tabulka, nastaveni, cestaNastaveni, datum, banky.seznam);
+    }
     if (const auto chyba = ZkontrolujExport(tabulka, nastaveni)) {
         std::cerr << chyba->zprava << '\n';
         if (chyba->druh == ChybaExportu::Druh::Nastaveni) {
@@ -137,12 +176,18 @@ int Spust(const Volby& v) {
         }
         return NeprosloKontrolou;
     }
-    if (v.kontrola) {
-        std::cout << "Kontrola v pořádku: " << tabulka.PocetRadku() << " příkazů.\n";
-        return Hotovo;
+    std::size_t upozorneni = 0;
+    std::string text; // one write: standard error is unbuffered
+    for (const Nalez& n : UpozorneniDavky(tabulka, nastaveni, datum, Dnes(), banky.seznam)) {
+        text += "Upozornění: " + PopisNalezu(n) + '\n';
+        ++upozorneni;
+    }
+    std::cerr << text;
+    if (v.prisne && upozorneni > 0) {
+        std::cerr << "S volbou --strict se upozornění berou jako chyby; nic se nezapsalo.\n";
+        return NeprosloKontrolou;
     }
 
-    const Datum datum = v.datum.value_or(Dnes());
     const auto radky = VytvorRadkyABO(tabulka, nastaveni, datum);
     const std::string cesta = v.vystup.value_or(DatumIso(datum) + ".abo");
     try {

@@ -17,9 +17,14 @@ Převede dávku příkazů k úhradě na soubor ABO pro internetové bankovnictv
       --table           vypíše načtenou tabulku příkazů a skončí: příkaz na řádek, sedm polí
                         oddělených tabulátorem, v UTF-8; zpětné lomítko, tabulátor, CR a LF uvnitř
                         pole jako \\ \t \r \n; nic nekontroluje ani nezapisuje
-      --check           jen provede kontroly před exportem; nic nezapisuje
+      --check           jen provede kontroly před exportem a vypíše každý problém dávky na
+                        řádek; nic nezapisuje
+      --strict          upozornění (kontrolní součet účtu, neznámý kód banky, stejný příkaz
+                        dvakrát, splatnost v minulosti) berou se jako chyby
   -h, --help            tato nápověda
       --version         verze programu
+
+Upozornění vypíše na standardní chybový výstup a soubor zapíše; s --strict nezapíše nic.
 
 Návratový kód: 0 hotovo; 1 příkaz nebo nastavení neprošly kontrolou; 2 chybné použití;
 3 vstup nelze přečíst nebo zpracovat, nebo výstup nelze zapsat.
@@ -125,6 +130,9 @@ Volby CtiVolby(const std::vector<std::string>& argumenty) {
         } else if (a == "--check") {
             bezHodnoty();
             v.kontrola = true;
+        } else if (a == "--strict") {
+            bezHodnoty();
+            v.prisne = true;
         } else if (a == "-h" || a == "--help") {
             bezHodnoty();
             v.napoveda = true;

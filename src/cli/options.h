@@ -18,6 +18,7 @@ struct Volby {
     std::optional<std::string> vystup;
     bool tabulka = false;
     bool kontrola = false;
+    bool prisne = false; // warnings refuse the batch
     bool napoveda = false;
     bool verze = false;
 };

@@ -1,5 +1,6 @@
 #include "exportabo_f.h"
 
+#include "checks.h"
 #include "dialogs.h"
 #include "export.h"
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -31,7 +33,7 @@ QFont PismoNahledu() {
 } // namespace
 
 Texportabo::Texportabo(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
-                       const Datum& datum, QWidget* rodic)
+                       const Datum& datum, QWidget* rodic, const SeznamBank* banky)
     : QDialog(rodic), datum_(datum) {
     setObjectName(QStringLiteral("exportabo"));
     setWindowTitle(QStringLiteral("Export do výměnného formátu ABO"));
@@ -76,7 +78,21 @@ Texportabo::Texportabo(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni
     SynEdit1->setEdgeMode(QsciScintilla::EdgeLine);
     SynEdit1->setEdgeColumn(117);
 
+    LB_Upozorneni = new QListWidget(this);
+    LB_Upozorneni->setObjectName(QStringLiteral("LB_Upozorneni"));
+    LB_Upozorneni->setStyleSheet(QStringLiteral("QListWidget { background: #FFF1CC; }"));
+    LB_Upozorneni->setWordWrap(true);
+    for (const Nalez& n : UpozorneniDavky(tabulka, nastaveni, datum_, Dnes(),
+                                          banky ? *banky : SeznamBank::Vestaveny())) {
+        LB_Upozorneni->addItem(QStringLiteral("Upozornění: ") +
+                               QString::fromStdString(PopisNalezu(n)));
+    }
+    LB_Upozorneni->setVisible(LB_Upozorneni->count() > 0);
+    // A strip of a few lines; the editor keeps the rest of the window.
+    LB_Upozorneni->setMaximumHeight(LB_Upozorneni->fontMetrics().height() * 5 + 8);
+
     rozlozeni->addWidget(panel);
+    rozlozeni->addWidget(LB_Upozorneni);
     rozlozeni->addWidget(SynEdit1, 1);
     setTabOrder(Tl_UlozitABO, Tl_Storno);
     setTabOrder(Tl_Storno, SynEdit1);

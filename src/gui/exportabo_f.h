@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bank_codes.h"
 #include "date.h"
 #include "order_table.h"
 #include "settings.h"
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QListWidget;
 class QPushButton;
 class QsciScintilla;
 
@@ -20,8 +22,10 @@ class Texportabo : public QDialog {
 
 public:
     // Builds the preview once, from the settings, the date and the rows as they are now.
+    // The batch's warnings are listed above the lines; bank codes are checked against `banky`,
+    // or the built-in list.
     Texportabo(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni, const Datum& datum,
-               QWidget* rodic = nullptr);
+               QWidget* rodic = nullptr, const SeznamBank* banky = nullptr);
 
     // The editor's current lines, as they would be saved.
     std::vector<std::string> Radky() const;
@@ -31,6 +35,8 @@ public:
     QPushButton* Tl_UlozitABO = nullptr;
     QPushButton* Tl_Storno = nullptr;
     QsciScintilla* SynEdit1 = nullptr;
+    // Shown only when the batch has warnings.
+    QListWidget* LB_Upozorneni = nullptr;
 
 protected:
     void showEvent(QShowEvent* udalost) override;

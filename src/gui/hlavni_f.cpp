@@ -19,7 +19,10 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -158,6 +161,11 @@ void Thlavni::VytvorAkce() {
     }
     findChild<QAction*>(QStringLiteral("Akce_Otevrit"))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    auto* dalsi = new QAction(QStringLiteral("Další označený záznam"), this);
+    dalsi->setObjectName(QStringLiteral("Akce_DalsiOznaceny"));
+    dalsi->setShortcut(QKeySequence(Qt::Key_F8));
+    addAction(dalsi);
+    connect(dalsi, &QAction::triggered, this, [this] { PrejdiNaDalsiOznaceny(); });
 }
 
 void Thlavni::VytvorMenu() {
@@ -247,6 +255,13 @@ void Thlavni::VytvorOvladaciPrvky() {
     castkaCelkem_ = new QLabel(dolni);
     castkaCelkem_->setObjectName(QStringLiteral("La_CastkaCelkem"));
     castkaCelkem_->move(272, 13);
+    // A click moves to the next marked row, as F8 does.
+    kontroly_ = new QLabel(dolni);
+    kontroly_->setObjectName(QStringLiteral("La_Kontroly"));
+    kontroly_->move(520, 13);
+    kontroly_->setCursor(Qt::PointingHandCursor);
+    kontroly_->setToolTip(QStringLiteral("Přejít na další označený záznam (F8)"));
+    kontroly_->installEventFilter(this);
 
     rozlozeni->addWidget(horni);
     rozlozeni->addWidget(grid_, 1);
@@ -282,6 +297,12 @@ void Thlavni::FormCreate() {
     }
     NactiFormatCislaZeSystemu();
     NactiNastaveni();
+    banky_ = NactiSeznamBank(SlozkaProgramu.toStdString());
+    model_->NastavSeznamBank(banky_.seznam);
+    if (!banky_.poznamka.empty()) {
+        dialogy().Zprava(this, QString::fromStdString(banky_.poznamka));
+    }
+    setAcceptDrops(true);
 
     grid_->setModel(model_);
     grid_->setItemDelegate(new EditorBunky(grid_));
@@ -307,12 +328,20 @@ void Thlavni::FormCreate() {
     }
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { AktualizujPocitadlo(); });
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { AktualizujSoucet(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& role) {
+                // A change of marks alone leaves the sum as it is.
+                if (role.isEmpty() || role.contains(Qt::DisplayRole)) {
+                    AktualizujSoucet();
+                }
+            });
+    connect(model_, &ModelTabulky::znackyZmeneny, this, [this] { AktualizujKontroly(); });
 
     datum_->setDate(QDate::currentDate());
     castkaCelkem_->setText(QStringLiteral("Částka celkem: 0,00"));
     castkaCelkem_->adjustSize();
     AktualizujPocitadlo();
+    AktualizujKontroly();
 }
 
 QString Thlavni::CestaNastaveni() const {
@@ -367,6 +396,71 @@ void Thlavni::AktualizujSoucet() {
     castkaCelkem_->setText(QStringLiteral("Částka celkem: ") +
                            QString::fromStdString(FormatujSoucet(soucet)));
     castkaCelkem_->adjustSize();
+}
+
+void Thlavni::AktualizujKontroly() {
+    const ZnackyTabulky& z = model_->Znacky();
+    kontroly_->setVisible(model_->rowCount() > 0);
+    kontroly_->setText(QString::fromStdString(PopisPoctu(z.PocetChyb(), z.PocetUpozorneni())));
+    kontroly_->adjustSize();
+}
+
+void Thlavni::PrejdiNaDalsiOznaceny() {
+    const long radek = model_->Znacky().DalsiOznaceny(grid_->currentIndex().row());
+    if (radek >= 0) {
+        NastavRadek(static_cast<int>(radek));
+        grid_->scrollTo(grid_->currentIndex());
+    }
+}
+
+bool Thlavni::eventFilter(QObject* objekt, QEvent* udalost) {
+    if (objekt == kontroly_ && udalost->type() == QEvent::MouseButtonRelease) {
+        PrejdiNaDalsiOznaceny();
+        return true;
+    }
+    return QMainWindow::eventFilter(objekt, udalost);
+}
+
+void Thlavni::dragEnterEvent(QDragEnterEvent* udalost) {
+    const QMimeData* data = udalost->mimeData();
+    if ((data->hasUrls() && data->urls().size() == 1 && data->urls().first().isLocalFile()) ||
+        (!data->hasUrls() && data->hasText())) {
+        udalost->acceptProposedAction();
+    }
+}
+
+void Thlavni::dropEvent(QDropEvent* udalost) {
+    const QMimeData* data = udalost->mimeData();
+    if (data->hasUrls()) {
+        if (data->urls().size() != 1 || !data->urls().first().isLocalFile()) {
+            return;
+        }
+        udalost->acceptProposedAction();
+        const QString cesta = data->urls().first().toLocalFile();
+        const QString pripona = QFileInfo(cesta).suffix().toLower();
+        // The same readers as the open dialog's entries, chosen by the extension.
+        const int filtr = pripona == QLatin1String("xml")    ? 0
+                          : pripona == QLatin1String("json") ? 1
+                                                             : 2;
+        Bezpecne(this, [&] {
+            model_->Vycisti();
+            NactiSoubor(cesta, filtr);
+        });
+        return;
+    }
+    if (data->hasText()) {
+        udalost->acceptProposedAction();
+        const std::string text = data->text().toStdString();
+        Bezpecne(this, [&] {
+            const auto radky = RozdelNaRadky(text);
+            if (radky.empty()) {
+                dialogy().Zprava(this, QStringLiteral("Obsah schránky obsahuje žádný záznam nebo "
+                                                      "neodpovídá požadované struktuře."));
+                return;
+            }
+            VlozRadky(radky);
+        });
+    }
 }
 
 void Thlavni::NastavRadek(int radek) {
@@ -501,7 +595,8 @@ void Thlavni::Akce_ExportABOExecute() {
         return;
     }
     const QDate d = datum_->date();
-    Texportabo okno(model_->Tabulka(), nastaveni, Datum{d.year(), d.month(), d.day()}, this);
+    Texportabo okno(model_->Tabulka(), nastaveni, Datum{d.year(), d.month(), d.day()}, this,
+                    &banky_.seznam);
     dialogy().ZobrazModalne(okno);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bank_codes.h"
 #include "settings.h"
 
 #include <QMainWindow>
@@ -8,6 +9,8 @@
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QDateEdit;
 class QLabel;
 class QTableView;
@@ -42,6 +45,12 @@ public:
 
     void AktualizujPocitadlo();
     void AktualizujSoucet();
+    // The count of errors and warnings beside the counter.
+    void AktualizujKontroly();
+    // Moves the current row to the next row with a marked cell.
+    void PrejdiNaDalsiOznaceny();
+    // The bank codes the table is checked against.
+    const SeznamBank& SeznamKoduBank() const { return banky_.seznam; }
 
     void Akce_OtevritExecute();
     void Akce_VlozitZeSchrankyExecute();
@@ -57,6 +66,9 @@ public:
 
 protected:
     void changeEvent(QEvent* udalost) override;
+    void dragEnterEvent(QDragEnterEvent* udalost) override;
+    void dropEvent(QDropEvent* udalost) override;
+    bool eventFilter(QObject* objekt, QEvent* udalost) override;
 
 private:
     void FormCreate();
@@ -74,6 +86,8 @@ private:
     QDateEdit* datum_ = nullptr;
     QLabel* pocitadlo_ = nullptr;
     QLabel* castkaCelkem_ = nullptr;
+    QLabel* kontroly_ = nullptr;
+    NactenySeznamBank banky_;
     QToolButton* naZacatek_ = nullptr;
     QToolButton* vzad_ = nullptr;
     QToolButton* vpred_ = nullptr;

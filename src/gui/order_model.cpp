@@ -1,5 +1,7 @@
 #include "order_model.h"
 
+#include <QColor>
+
 namespace halvek::gui {
 
 namespace {
@@ -17,7 +19,21 @@ const Sloupec& PopisSloupce(int pole) {
     return Sloupce[pole - 1];
 }
 
+// Cells the export would refuse, and cells the bank may refuse.
+const QColor BarvaChyby(0xF4, 0xB4, 0xB4);
+const QColor BarvaUpozorneni(0xFF, 0xD8, 0x8A);
+
 ModelTabulky::ModelTabulky(QObject* rodic) : QAbstractTableModel(rodic) {}
+
+void ModelTabulky::NastavSeznamBank(const SeznamBank& banky) {
+    znacky_.NastavSeznamBank(banky);
+    znacky_.Prepocitej(tabulka_);
+    if (!tabulka_.JePrazdna()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, PocetPoli - 1),
+                         {Qt::BackgroundRole, Qt::ToolTipRole});
+    }
+    emit znackyZmeneny();
+}
 
 void ModelTabulky::Vycisti() {
     if (tabulka_.JePrazdna()) {
@@ -25,7 +41,9 @@ void ModelTabulky::Vycisti() {
     }
     beginResetModel();
     tabulka_.Vycisti();
+    znacky_.Prepocitej(tabulka_);
     endResetModel();
+    emit znackyZmeneny();
 }
 
 void ModelTabulky::PripojRadky(TabulkaPrikazu&& nove) {
@@ -35,7 +53,9 @@ void ModelTabulky::PripojRadky(TabulkaPrikazu&& nove) {
     const int prvni = rowCount();
     beginInsertRows({}, prvni, prvni + static_cast<int>(nove.PocetRadku()) - 1);
     tabulka_.Pripoj(std::move(nove));
+    znacky_.Pridej(tabulka_, static_cast<std::size_t>(prvni));
     endInsertRows();
+    emit znackyZmeneny();
 }
 
 int ModelTabulky::rowCount(const QModelIndex& rodic) const {
@@ -57,6 +77,20 @@ QVariant ModelTabulky::data(const QModelIndex& index, int role) const {
             tabulka_.Pole(static_cast<std::size_t>(index.row()), index.column() + 1));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(PopisSloupce(index.column() + 1).zarovnani | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        switch (znacky_.ZnackaBunky(static_cast<std::size_t>(index.row()), index.column() + 1)) {
+        case Znacka::Chyba:
+            return BarvaChyby;
+        case Znacka::Upozorneni:
+            return BarvaUpozorneni;
+        default:
+            return {};
+        }
+    case Qt::ToolTipRole: {
+        const std::string popis =
+            znacky_.PopisBunky(tabulka_, static_cast<std::size_t>(index.row()), index.column() + 1);
+        return popis.empty() ? QVariant() : QVariant(QString::fromStdString(popis));
+    }
     default:
         return {};
     }
@@ -72,7 +106,13 @@ bool ModelTabulky::setData(const QModelIndex& index, const QVariant& hodnota, in
         return true;
     }
     tabulka_.Zapis(radek, index.column() + 1, std::move(text));
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    const auto [od, do_] = znacky_.Zmena(tabulka_, radek);
+    // The cell, and the marks of its row and of the rows that pay the same as it did or does
+    // now: one signal, so the total is summed once.
+    emit dataChanged(this->index(static_cast<int>(od), 0),
+                     this->index(static_cast<int>(do_), PocetPoli - 1),
+                     {Qt::DisplayRole, Qt::EditRole, Qt::BackgroundRole, Qt::ToolTipRole});
+    emit znackyZmeneny();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "order_marks.h"
 #include "order_table.h"
 
 #include <QAbstractTableModel>
@@ -15,6 +16,9 @@ public:
     explicit ModelTabulky(QObject* rodic = nullptr);
 
     const TabulkaPrikazu& Tabulka() const { return tabulka_; }
+    const ZnackyTabulky& Znacky() const { return znacky_; }
+    // Checks the bank codes against this list from now on; it must outlive the model.
+    void NastavSeznamBank(const SeznamBank& banky);
 
     void Vycisti();
     // Appends the rows of another table, moving their texts.
@@ -27,8 +31,13 @@ public:
     QVariant headerData(int sekce, Qt::Orientation smer, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    // The count of errors and warnings may have changed.
+    void znackyZmeneny();
+
 private:
     TabulkaPrikazu tabulka_;
+    ZnackyTabulky znacky_;
 };
 
 // Titles, alignments and widths of the seven columns.

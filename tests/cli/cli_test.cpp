@@ -248,3 +248,87 @@ TEST_F(Prevodnik, XmlAndJsonFailures) {
 }
 
 } // namespace
+
+namespace {
+
+class Kontroly : public Prevodnik {
+protected:
+    // A client whose account passes the mod-11 check, so only the orders raise warnings.
+    void SetUp() override {
+        halvek::test::Zapis(slozka_.Cesta("klient.ini"), "[Konfigurace]\n"
+                                                         "NazevKlienta=FIRMA\n"
+                                                         "CisloKlienta=1234567890\n"
+                                                         "CisloUctu=19-2000145399\n");
+    }
+};
+
+TEST_F(Kontroly, WarningsGoToStandardErrorAndTheFileIsWritten) {
+    halvek::test::Zapis(slozka_.Cesta("p.txt"), "2000145399\t0800\t10\t7\n"
+                                                "19-1122334455\t0999\t20\t8\n"
+                                                "2000145399\t800\t10,00\t007\n");
+    auto v = Spust({"-s", "klient.ini", "-d", "2099-01-01", "-o", "ven.abo", "p.txt"});
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_EQ(v.chyby,
+              "Upozornění: záznam 2, číslo účtu: číslo „19-1122334455“ nemá platný kontrolní "
+              "součet českých účtů; banka takový účet odmítne. Zkontrolujte číslice.\n"
+              "Upozornění: záznam 2, směrový kód: kód „0999“ není v seznamu kódů bank České "
+              "národní banky. Zkontrolujte jej, nebo seznam aktualizujte.\n"
+              "Upozornění: záznam 3: stejný příkaz (účet, kód banky, částka a variabilní symbol) "
+              "je i v záznamu 1; nezaplatíte jej dvakrát?\n");
+    EXPECT_TRUE(std::filesystem::exists(slozka_.Cesta("ven.abo")));
+
+    // With --strict the same warnings refuse the batch and nothing is written.
+    halvek::test::Zapis(slozka_.Cesta("ven.abo"), "puvodni");
+    v = Spust({"-s", "klient.ini", "-d", "2099-01-01", "-o", "ven.abo", "--strict", "p.txt"});
+    EXPECT_EQ(v.kod, 1);
+    EXPECT_NE(v.chyby.find("--strict"), std::string::npos) << v.chyby;
+    EXPECT_EQ(Precti(slozka_.Cesta("ven.abo")), "puvodni");
+
+    // A due date in the past is a warning too; a batch without warnings passes --strict.
+    halvek::test::Zapis(slozka_.Cesta("p.txt"), "2000145399\t0800\t10\t7\n");
+    v = Spust({"-s", "klient.ini", "-d", "2020-01-31", "-o", "ven.abo", "--strict", "p.txt"});
+    EXPECT_EQ(v.kod, 1);
+    EXPECT_NE(v.chyby.find("datum splatnosti: 31. 1. 2020 je v minulosti"), std::string::npos)
+        << v.chyby;
+    v = Spust({"-s", "klient.ini", "-d", "2099-01-01", "-o", "ven.abo", "--strict", "p.txt"});
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_EQ(v.chyby, "");
+    EXPECT_NE(Precti(slozka_.Cesta("ven.abo")), "puvodni");
+}
+
+TEST_F(Kontroly, CheckListsEveryProblem) {
+    halvek::test::Zapis(slozka_.Cesta("p.txt"), "2000145399\t0800\t10\t7\n"
+                                                "2000145399\t\t0\t7\n"
+                                                "2000145399\t0999\t10\tx\n");
+    auto v = Spust({"-s", "klient.ini", "-d", "2099-01-01", "--check", "p.txt"});
+    EXPECT_EQ(v.kod, 1);
+    EXPECT_EQ(v.vystup, "");
+    EXPECT_EQ(v.chyby, "záznam 2, směrový kód: schází číslo směrový kód!\n"
+                       "záznam 2, částka: chybně uvedená částka!\n"
+                       "záznam 3, směrový kód: kód „0999“ není v seznamu kódů bank České "
+                       "národní banky. Zkontrolujte jej, nebo seznam aktualizujte.\n"
+                       "záznam 3, variabilní symbol: chybný variabilní symbol „x“: zadejte "
+                       "nejvýše 10 číslic.\n");
+
+    // Warnings alone: listed, and the check passes.
+    halvek::test::Zapis(slozka_.Cesta("p.txt"), "2000145399\t0999\t10\t7\n");
+    v = Spust({"-s", "klient.ini", "-d", "2099-01-01", "--check", "p.txt"});
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_NE(v.chyby.find("záznam 1, směrový kód: kód „0999“"), std::string::npos) << v.chyby;
+}
+
+TEST_F(Kontroly, NewerBankListBesideTheProgram) {
+    // The converter looks beside itself: run a copy of it in the test's folder.
+    const std::string kopie = slozka_.Cesta("halvek-abo" + PriponaProgramu);
+    std::filesystem::copy_file(HALVEK_ABO, kopie);
+    halvek::test::Zapis(slozka_.Cesta("kody_bank_CR.csv"), "Kód;Název\r\n0999;Nová banka\r\n");
+    halvek::test::Zapis(slozka_.Cesta("p.txt"), "2000145399\t0999\t10\t7\n");
+    auto v = Spust({"-s", "klient.ini", "-d", "2099-01-01", "--check", "p.txt"}, "", kopie);
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_EQ(v.chyby, "");
+    halvek::test::Zapis(slozka_.Cesta("p.txt"), "2000145399\t0800\t10\t7\n");
+    v = Spust({"-s", "klient.ini", "-d", "2099-01-01", "--check", "p.txt"}, "", kopie);
+    EXPECT_NE(v.chyby.find("kód „0800“ není v seznamu"), std::string::npos) << v.chyby;
+}
+
+} // namespace

@@ -1,0 +1,503 @@
+#include "checks.h"
+
+#include "abo_format.h"
+#include "account.h"
+#include "amount.h"
+#include "text_trim.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <utility>
+
+namespace halvek {
+
+namespace {
+
+constexpr std::int64_t NejvyssiCelkem = 99'999'999'999'999; // 14 digits of hellers
+
+bool JenCislice(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool CisliceNejvyse(std::string_view s, std::size_t nejvyse) {
+    return s.size() <= nejvyse && JenCislice(s);
+}
+
+std::string Uvozovky(std::string_view s) {
+    return "„" + std::string(s) + "“";
+}
+
+const std::string PopisUctu = "zadejte nejvýše 16 číslic, nebo předčíslí (nejvýše 6 číslic), "
+                              "pomlčku a číslo účtu (nejvýše 10 číslic)";
+
+const std::string& PoleRadku(const RadekPrikazu& r, int pole) {
+    return r[static_cast<std::size_t>(pole - 1)];
+}
+
+// `sloveso` joins the reason to "V záznamu N" in the export's sentence.
+Nalez ChybaRadku(std::size_t zaznam, int pole, const std::string& sloveso, std::string duvod) {
+    Nalez n;
+    n.zavaznost = Zavaznost::Chyba;
+    n.zaznam = zaznam;
+    n.pole = pole;
+    n.veta = "V záznamu " + std::to_string(zaznam) + " " + (sloveso.empty() ? "" : sloveso + " ") +
+             duvod;
+    n.duvod = std::move(duvod);
+    return n;
+}
+
+Nalez Upozorneni(std::size_t zaznam, int pole, std::string duvod) {
+    Nalez n;
+    n.zavaznost = Zavaznost::Upozorneni;
+    n.zaznam = zaznam;
+    n.pole = pole;
+    n.veta = duvod;
+    n.duvod = std::move(duvod);
+    return n;
+}
+
+Nalez ChybaDavky(std::string veta) {
+    Nalez n;
+    n.zavaznost = Zavaznost::Chyba;
+    n.duvod = veta;
+    n.veta = std::move(veta);
+    return n;
+}
+
+struct Symbol {
+    int pole;
+    std::size_t nejvyse;
+    const char* cislic;
+};
+const Symbol Symboly[] = {
+    {PoleVariabilniSymbol, 10, "10 číslic"},
+    {PoleKonstantniSymbol, 4, "4 číslice"},
+    {PoleSpecifickySymbol, 10, "10 číslic"},
+};
+
+// The refusals of one field that must fit the file, in the export's order of fields.
+std::optional<Nalez> ChybaPole(const RadekPrikazu& r, std::size_t zaznam, int pole,
+                               std::int64_t& halere) {
+    const std::string& ucet = PoleRadku(r, PoleCisloUctu);
+    const std::string& kod = PoleRadku(r, PoleSmerovyKod);
+    switch (pole) {
+    case PoleCisloUctu:
+        if (!JePlatnyUcet(ucet)) {
+            return ChybaRadku(zaznam, pole, "je",
+                              "chybné číslo účtu " + Uvozovky(ucet) + ": " + PopisUctu + ".");
+        }
+        if (CisliceNejvyse(kod, 4) && !kod.empty() && !KodZaLomitkemSouhlasi(ucet, kod)) {
+            return ChybaRadku(zaznam, pole, "se",
+                              "kód banky za lomítkem v čísle účtu " + Uvozovky(ucet) +
+                                  " neshoduje se směrovým kódem " + Uvozovky(kod) + ".");
+        }
+        return std::nullopt;
+    case PoleSmerovyKod:
+        if (kod.empty() || !CisliceNejvyse(kod, 4)) {
+            return ChybaRadku(zaznam, pole, "je",
+                              "chybný směrový kód " + Uvozovky(kod) +
+                                  ": zadejte nejvýše 4 číslice.");
+        }
+        return std::nullopt;
+    case PoleCastka: {
+        const std::string& castka = PoleRadku(r, PoleCastka);
+        halere = HalereProSoubor(UpravCastku(castka));
+        if (halere < 0) {
+            return ChybaRadku(zaznam, pole, "je",
+                              "příliš velká částka " + Uvozovky(castka) +
+                                  ": do souboru ABO se vejde nejvýše " +
+                                  FormatujSoucet(9'999'999'999.99) + ".");
+        }
+        if (halere == 0) {
+            return ChybaRadku(zaznam, pole, "je",
+                              "chybně uvedená částka " + Uvozovky(castka) +
+                                  ": po zaokrouhlení na haléře je nulová.");
+        }
+        return std::nullopt;
+    }
+    default:
+        for (const Symbol& s : Symboly) {
+            const std::string& text = PoleRadku(r, s.pole);
+            if (s.pole == pole && !CisliceNejvyse(text, s.nejvyse)) {
+                return ChybaRadku(zaznam, pole, "je",
+                                  "chybný " + std::string(NazevPole(pole)) + " " + Uvozovky(text) +
+                                      ": zadejte nejvýše " + s.cislic + ".");
+            }
+        }
+        return std::nullopt;
+    }
+}
+
+std::optional<Nalez> ZakladniChybaPole(const RadekPrikazu& r, std::size_t zaznam, int pole) {
+    switch (pole) {
+    case PoleCisloUctu:
+        if (Orizni(PoleRadku(r, pole)).empty()) {
+            return ChybaRadku(zaznam, pole, "", "schází číslo účtu!");
+        }
+        break;
+    case PoleSmerovyKod:
+        if (Orizni(PoleRadku(r, pole)).empty()) {
+            return ChybaRadku(zaznam, pole, "", "schází číslo směrový kód!");
+        }
+        break;
+    case PoleCastka:
+        if (!(TextNaCislo(PoleRadku(r, pole)) > 0)) {
+            return ChybaRadku(zaznam, pole, "je", "chybně uvedená částka!");
+        }
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::string CeskeDatum(const Datum& d) {
+    return std::to_string(d.den) + ". " + std::to_string(d.mesic) + ". " + std::to_string(d.rok);
+}
+
+bool Drive(const Datum& a, const Datum& b) {
+    if (a.rok != b.rok) {
+        return a.rok < b.rok;
+    }
+    if (a.mesic != b.mesic) {
+        return a.mesic < b.mesic;
+    }
+    return a.den < b.den;
+}
+
+// `ucet` is the row's account when it fits the file; `overitKod` when the bank code does.
+void UpozorneniPoli(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
+                    const std::optional<CastiUctu>& ucet, bool overitKod,
+                    std::vector<Nalez>& nalezy) {
+    if (ucet && !KontrolniSoucetUctuSedi(*ucet)) {
+        nalezy.push_back(
+            Upozorneni(zaznam, PoleCisloUctu,
+                       "číslo " + Uvozovky(PoleRadku(r, PoleCisloUctu)) +
+                           " nemá platný kontrolní součet českých účtů; banka takový účet odmítne. "
+                           "Zkontrolujte číslice."));
+    }
+    const std::string& kod = PoleRadku(r, PoleSmerovyKod);
+    if (overitKod && banky.Nazev(kod) == nullptr) {
+        nalezy.push_back(Upozorneni(zaznam, PoleSmerovyKod,
+                                    "kód " + Uvozovky(kod) +
+                                        " není v seznamu kódů bank České národní banky. "
+                                        "Zkontrolujte jej, nebo seznam aktualizujte."));
+    }
+}
+
+std::uint64_t Promichej(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t Otisk(const KlicPrikazu& k) {
+    return Promichej(Promichej(Promichej(k.ucet.predcisli ^ Promichej(k.ucet.cislo)) ^ k.kod) ^
+                     k.variabilniSymbol);
+}
+
+using Otisky = std::vector<std::pair<std::uint64_t, std::size_t>>;
+
+// Adds a warning for each row whose payment an earlier row makes already. `otisky` holds a
+// hash of each compared row's key. An open-addressing table of hashes finds the few rows whose
+// hash an earlier row shares; only their keys and amounts are read again.
+void PridejDuplicity(const TabulkaPrikazu& tabulka, Otisky& otisky, std::vector<Nalez>& nalezy) {
+    const auto& radky = tabulka.Radky();
+    std::size_t velikost = 16;
+    while (velikost < 2 * otisky.size()) {
+        velikost *= 2;
+    }
+    // Each slot: a hash and the place of its first row in `otisky` plus one (0: empty).
+    std::vector<std::pair<std::uint64_t, std::size_t>> tabulkaOtisku(velikost);
+    Otisky podezrele;
+    for (std::size_t k = 0; k < otisky.size(); ++k) {
+        std::size_t i = otisky[k].first & (velikost - 1);
+        while (tabulkaOtisku[i].second != 0 && tabulkaOtisku[i].first != otisky[k].first) {
+            i = (i + 1) & (velikost - 1);
+        }
+        if (tabulkaOtisku[i].second == 0) {
+            tabulkaOtisku[i] = {otisky[k].first, k + 1};
+        } else {
+            podezrele.push_back(otisky[tabulkaOtisku[i].second - 1]);
+            podezrele.push_back(otisky[k]);
+        }
+    }
+    std::sort(podezrele.begin(), podezrele.end());
+    podezrele.erase(std::unique(podezrele.begin(), podezrele.end()), podezrele.end());
+    otisky.swap(podezrele);
+    struct Clen {
+        KlicPrikazu klic;
+        std::int64_t halere;
+        std::size_t radek;
+        auto operator<=>(const Clen&) const = default;
+    };
+    std::vector<Clen> skupina;
+    for (std::size_t od = 0; od < otisky.size();) {
+        std::size_t do_ = od + 1;
+        while (do_ < otisky.size() && otisky[do_].first == otisky[od].first) {
+            ++do_;
+        }
+        if (do_ - od > 1) {
+            skupina.clear();
+            for (std::size_t k = od; k < do_; ++k) {
+                const RadekPrikazu& r = radky[otisky[k].second];
+                skupina.push_back({KlicDuplicity(r),
+                                   HalereProSoubor(UpravCastku(PoleRadku(r, PoleCastka))),
+                                   otisky[k].second});
+            }
+            // By key and amount, then by row: the first of each run is the earliest row.
+            std::sort(skupina.begin(), skupina.end());
+            for (std::size_t k = 1, prvni = 0; k < skupina.size(); ++k) {
+                if (skupina[k].klic != skupina[prvni].klic ||
+                    skupina[k].halere != skupina[prvni].halere) {
+                    prvni = k;
+                } else {
+                    nalezy.push_back(
+                        NalezDuplicity(skupina[k].radek + 1, skupina[prvni].radek + 1));
+                }
+            }
+        }
+        od = do_;
+    }
+}
+
+void PridejUpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost, const Datum& dnes,
+                           std::vector<Nalez>& nalezy);
+
+// Row findings in row order, each row's in the order they were found; the batch's last.
+void SeradPodleZaznamu(std::vector<Nalez>& nalezy) {
+    std::stable_sort(nalezy.begin(), nalezy.end(), [](const Nalez& a, const Nalez& b) {
+        const std::size_t x = a.zaznam == 0 ? SIZE_MAX : a.zaznam;
+        const std::size_t y = b.zaznam == 0 ? SIZE_MAX : b.zaznam;
+        return x < y;
+    });
+}
+
+} // namespace
+
+const char* NazevPole(int pole) {
+    switch (pole) {
+    case PoleCisloUctu:
+        return "číslo účtu";
+    case PoleSmerovyKod:
+        return "směrový kód";
+    case PoleCastka:
+        return "částka";
+    case PoleVariabilniSymbol:
+        return "variabilní symbol";
+    case PoleKonstantniSymbol:
+        return "konstantní symbol";
+    case PoleSpecifickySymbol:
+        return "specifický symbol";
+    case PoleZprava:
+        return "zpráva";
+    default:
+        return "";
+    }
+}
+
+std::string PopisNalezu(const Nalez& n) {
+    if (n.zaznam == 0) {
+        return n.duvod;
+    }
+    std::string s = "záznam " + std::to_string(n.zaznam);
+    if (n.pole != 0) {
+        s += ", ";
+        s += NazevPole(n.pole);
+    }
+    return s + ": " + n.duvod;
+}
+
+std::int64_t HalereProSoubor(const std::string& upravenaCastka) {
+    const std::string h = CastkaNaHalere(upravenaCastka);
+    if (h.empty() || h.size() > 12 || !JenCislice(h)) {
+        return -1;
+    }
+    std::int64_t hodnota = 0;
+    std::from_chars(h.data(), h.data() + h.size(), hodnota);
+    return hodnota;
+}
+
+std::optional<Nalez> PrvniZakladniChyba(const RadekPrikazu& r, std::size_t zaznam) {
+    for (int pole : {PoleCisloUctu, PoleSmerovyKod, PoleCastka}) {
+        if (auto n = ZakladniChybaPole(r, zaznam, pole)) {
+            return n;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Nalez> PrvniChybaPoli(const RadekPrikazu& r, std::size_t zaznam,
+                                    std::int64_t& halere) {
+    for (int pole = PoleCisloUctu; pole <= PoleSpecifickySymbol; ++pole) {
+        if (auto n = ChybaPole(r, zaznam, pole, halere)) {
+            return n;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Nalez> ChybaSouctu(std::int64_t celkemHaleru) {
+    if (celkemHaleru <= NejvyssiCelkem) {
+        return std::nullopt;
+    }
+    return ChybaDavky("Součet částek je příliš velký pro soubor ABO: vejde se do něj nejvýše " +
+                      FormatujSoucet(static_cast<double>(NejvyssiCelkem) / 100) +
+                      ". Rozdělte příkazy do více souborů.");
+}
+
+std::optional<Nalez> ChybaNastaveni(const Nastaveni& n) {
+    if (n.DruhDat != 0 && n.DruhDat != 1) {
+        return ChybaDavky("V nastavení je neplatný druh dat (" + std::to_string(n.DruhDat) +
+                          "). V okně „Nastavení“ zvolte „Platby 1501“ nebo „Inkasa 1502“.");
+    }
+    if (Orizni(n.CisloUctu).empty()) {
+        return ChybaDavky("V nastavení chybí číslo účtu klienta. Doplňte je v okně „Nastavení“.");
+    }
+    if (!JePlatnyUcet(n.CisloUctu)) {
+        return ChybaDavky("V nastavení je chybné číslo účtu klienta " + Uvozovky(n.CisloUctu) +
+                          ": " + PopisUctu + ". Opravte je v okně „Nastavení“.");
+    }
+    if (!KodZaLomitkemSouhlasi(n.CisloUctu, n.SmerovyKod)) {
+        return ChybaDavky("V nastavení se kód banky za lomítkem v čísle účtu klienta " +
+                          Uvozovky(n.CisloUctu) + " neshoduje se směrovým kódem " +
+                          Uvozovky(n.SmerovyKod) + ". Opravte je v okně „Nastavení“.");
+    }
+    return std::nullopt;
+}
+
+bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
+                        std::vector<Nalez>& nalezy, std::int64_t& halere) {
+    const std::size_t od = nalezy.size();
+    bool chybaPole[PocetPoli + 1] = {};
+    bool bezChyby = true;
+    for (int pole = PoleCisloUctu; pole <= PoleSpecifickySymbol; ++pole) {
+        auto n = ZakladniChybaPole(r, zaznam, pole);
+        if (!n) {
+            n = ChybaPole(r, zaznam, pole, halere);
+        }
+        if (n) {
+            chybaPole[pole] = true;
+            bezChyby = false;
+            nalezy.push_back(std::move(*n));
+        }
+    }
+    UpozorneniPoli(r, zaznam, banky,
+                   chybaPole[PoleCisloUctu] ? std::nullopt
+                                            : RozlozUcet(PoleRadku(r, PoleCisloUctu)),
+                   !chybaPole[PoleSmerovyKod], nalezy);
+    // The user reads a row's problems field by field.
+    std::stable_sort(nalezy.begin() + static_cast<std::ptrdiff_t>(od), nalezy.end(),
+                     [](const Nalez& a, const Nalez& b) { return a.pole < b.pole; });
+    return bezChyby;
+}
+
+KlicPrikazu KlicDuplicity(const RadekPrikazu& r) {
+    auto hodnota = [](std::string_view s) {
+        std::uint64_t h = 0;
+        for (char c : s) {
+            h = h * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        return h;
+    };
+    return KlicPrikazu{RozlozUcet(PoleRadku(r, PoleCisloUctu)).value_or(CastiUctu{}),
+                       static_cast<std::uint32_t>(hodnota(PoleRadku(r, PoleSmerovyKod))),
+                       hodnota(PoleRadku(r, PoleVariabilniSymbol))};
+}
+
+std::uint64_t OtiskPlatby(const KlicPrikazu& klic, std::int64_t halere) {
+    return Promichej(Otisk(klic) ^ static_cast<std::uint64_t>(halere));
+}
+
+Nalez NalezDuplicity(std::size_t zaznam, std::size_t jinyZaznam) {
+    return Upozorneni(zaznam, 0,
+                      "stejný příkaz (účet, kód banky, částka a variabilní symbol) je i v "
+                      "záznamu " +
+                          std::to_string(jinyZaznam) + "; nezaplatíte jej dvakrát?");
+}
+
+std::vector<Nalez> UpozorneniNastaveni(const Nastaveni& n) {
+    std::vector<Nalez> v;
+    if (!ChybaNastaveni(n) && !KontrolniSoucetUctuSedi(n.CisloUctu)) {
+        v.push_back(Upozorneni(0, 0,
+                               "nastavení: číslo účtu klienta " + Uvozovky(n.CisloUctu) +
+                                   " nemá platný kontrolní součet českých účtů; banka takový "
+                                   "účet odmítne. Zkontrolujte je v okně „Nastavení“."));
+    }
+    return v;
+}
+
+std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dnes) {
+    std::vector<Nalez> v;
+    if (Drive(splatnost, dnes)) {
+        v.push_back(Upozorneni(0, 0,
+                               "datum splatnosti: " + CeskeDatum(splatnost) +
+                                   " je v minulosti; banka příkaz odmítne nebo jej provede "
+                                   "později. Zvolte dnešní nebo pozdější datum."));
+    }
+    return v;
+}
+
+namespace {
+void PridejUpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost, const Datum& dnes,
+                           std::vector<Nalez>& nalezy) {
+    for (Nalez& n : UpozorneniNastaveni(nastaveni)) {
+        nalezy.push_back(std::move(n));
+    }
+    for (Nalez& n : UpozorneniSplatnosti(splatnost, dnes)) {
+        nalezy.push_back(std::move(n));
+    }
+}
+} // namespace
+
+std::vector<Nalez> UpozorneniDavky(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
+                                   const Datum& splatnost, const Datum& dnes,
+                                   const SeznamBank& banky) {
+    std::vector<Nalez> nalezy;
+    const auto& radky = tabulka.Radky();
+    Otisky otisky;
+    otisky.reserve(radky.size());
+    for (std::size_t i = 0; i < radky.size(); ++i) {
+        const KlicPrikazu klic = KlicDuplicity(radky[i]);
+        UpozorneniPoli(radky[i], i + 1, banky, klic.ucet, true, nalezy);
+        otisky.emplace_back(Otisk(klic), i);
+    }
+    PridejDuplicity(tabulka, otisky, nalezy);
+    SeradPodleZaznamu(nalezy);
+    PridejUpozorneniDavky(nastaveni, splatnost, dnes, nalezy);
+    return nalezy;
+}
+
+std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
+                                   const Datum& splatnost, const Datum& dnes,
+                                   const SeznamBank& banky) {
+    std::vector<Nalez> nalezy;
+    if (tabulka.JePrazdna()) {
+        nalezy.push_back(ChybaDavky("Tabulka neobsahuje ani jeden záznam. Není co exportovat."));
+    }
+    const auto& radky = tabulka.Radky();
+    Otisky otisky;
+    std::int64_t celkem = 0;
+    for (std::size_t i = 0; i < radky.size(); ++i) {
+        std::int64_t halere = 0;
+        if (ZkontrolujRadekVse(radky[i], i + 1, banky, nalezy, halere)) {
+            celkem += halere;
+            otisky.emplace_back(Otisk(KlicDuplicity(radky[i])), i);
+        }
+    }
+    PridejDuplicity(tabulka, otisky, nalezy);
+    SeradPodleZaznamu(nalezy);
+    if (auto n = ChybaSouctu(celkem)) {
+        nalezy.push_back(std::move(*n));
+    }
+    if (auto n = ChybaNastaveni(nastaveni)) {
+        nalezy.push_back(std::move(*n));
+    }
+    PridejUpozorneniDavky(nastaveni, splatnost, dnes, nalezy);
+    return nalezy;
+}
+
+} // namespace halvek

@@ -1,0 +1,229 @@
+#include "order_marks.h"
+
+#include "checks.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace halvek::gui {
+
+namespace {
+
+// Kept between calls: a row's findings are looked at once and dropped.
+std::vector<Nalez>& Pracovni() {
+    static std::vector<Nalez> nalezy;
+    nalezy.clear();
+    return nalezy;
+}
+
+int Uroven(Zavaznost z) {
+    return z == Zavaznost::Chyba ? 2 : 1;
+}
+
+} // namespace
+
+void ZnackyTabulky::Zapocti(const Radek& r, int znamenko) {
+    std::size_t chyby = 0;
+    std::size_t upozorneni = r.duplicita ? 1 : 0;
+    for (int pole = 1; pole <= PocetPoli; ++pole) {
+        const int z = (r.pole >> (2 * pole)) & 3;
+        chyby += z == 2;
+        upozorneni += z == 1;
+    }
+    if (znamenko > 0) {
+        chyby_ += chyby;
+        upozorneni_ += upozorneni;
+    } else {
+        chyby_ -= chyby;
+        upozorneni_ -= upozorneni;
+    }
+}
+
+void ZnackyTabulky::Oznac(const TabulkaPrikazu& tabulka, std::size_t radek) {
+    const RadekPrikazu& r = tabulka.Radek(radek);
+    std::vector<Nalez>& nalezy = Pracovni();
+    Radek z;
+    z.porovnatelny = ZkontrolujRadekVse(r, radek + 1, *banky_, nalezy, z.halere);
+    for (const Nalez& n : nalezy) {
+        if (n.pole >= 1 && n.pole <= PocetPoli) {
+            const int posun = 2 * n.pole;
+            const int stavajici = (z.pole >> posun) & 3;
+            const int nova = std::max(stavajici, Uroven(n.zavaznost));
+            z.pole = static_cast<std::uint16_t>((z.pole & ~(3 << posun)) | (nova << posun));
+        }
+    }
+    if (z.porovnatelny) {
+        z.otisk = OtiskPlatby(KlicDuplicity(r), z.halere);
+    }
+    radky_[radek] = z;
+}
+
+bool ZnackyTabulky::StejnaPlatba(const TabulkaPrikazu& tabulka, std::size_t a,
+                                 std::size_t b) const {
+    return radky_[a].porovnatelny && radky_[b].porovnatelny &&
+           radky_[a].halere == radky_[b].halere &&
+           KlicDuplicity(tabulka.Radek(a)) == KlicDuplicity(tabulka.Radek(b));
+}
+
+long ZnackyTabulky::PrvniStejna(const TabulkaPrikazu& tabulka, std::size_t radek) const {
+    long prvni = -1;
+    const auto [od, do_] = podleOtisku_.equal_range(radky_[radek].otisk);
+    for (auto it = od; it != do_; ++it) {
+        if (it->second < radek && (prvni < 0 || it->second < static_cast<std::size_t>(prvni)) &&
+            StejnaPlatba(tabulka, it->second, radek)) {
+            prvni = static_cast<long>(it->second);
+        }
+    }
+    return prvni;
+}
+
+std::pair<std::size_t, std::size_t> ZnackyTabulky::OznacDuplicity(const TabulkaPrikazu& tabulka,
+                                                                  std::uint64_t otisk) {
+    std::size_t min = std::numeric_limits<std::size_t>::max();
+    std::size_t max = 0;
+    const auto [od, do_] = podleOtisku_.equal_range(otisk);
+    for (auto it = od; it != do_; ++it) {
+        Radek& r = radky_[it->second];
+        const bool duplicita = PrvniStejna(tabulka, it->second) >= 0;
+        if (duplicita != r.duplicita) {
+            Zapocti(r, -1);
+            r.duplicita = duplicita;
+            Zapocti(r, +1);
+        }
+        min = std::min(min, it->second);
+        max = std::max(max, it->second);
+    }
+    return {min, max};
+}
+
+void ZnackyTabulky::Prepocitej(const TabulkaPrikazu& tabulka) {
+    radky_.clear();
+    podleOtisku_.clear();
+    chyby_ = 0;
+    upozorneni_ = 0;
+    Pridej(tabulka, 0);
+}
+
+void ZnackyTabulky::Pridej(const TabulkaPrikazu& tabulka, std::size_t od) {
+    radky_.resize(tabulka.PocetRadku());
+    podleOtisku_.reserve(radky_.size());
+    for (std::size_t i = od; i < radky_.size(); ++i) {
+        Oznac(tabulka, i);
+        Radek& r = radky_[i];
+        if (r.porovnatelny) {
+            // Rows come in order, so only an earlier row can make this one a duplicate.
+            r.duplicita = PrvniStejna(tabulka, i) >= 0;
+            podleOtisku_.emplace(r.otisk, i);
+        }
+        Zapocti(r, +1);
+    }
+}
+
+std::pair<std::size_t, std::size_t> ZnackyTabulky::Zmena(const TabulkaPrikazu& tabulka,
+                                                         std::size_t radek) {
+    Radek& stary = radky_[radek];
+    Zapocti(stary, -1);
+    const bool bylPorovnatelny = stary.porovnatelny;
+    const std::uint64_t staryOtisk = stary.otisk;
+    if (bylPorovnatelny) {
+        const auto [od, do_] = podleOtisku_.equal_range(staryOtisk);
+        for (auto it = od; it != do_; ++it) {
+            if (it->second == radek) {
+                podleOtisku_.erase(it);
+                break;
+            }
+        }
+    }
+    Oznac(tabulka, radek);
+    Radek& novy = radky_[radek];
+    if (novy.porovnatelny) {
+        podleOtisku_.emplace(novy.otisk, radek);
+    }
+    Zapocti(novy, +1);
+    std::pair<std::size_t, std::size_t> rozsah{radek, radek};
+    auto rozsir = [&rozsah](std::pair<std::size_t, std::size_t> r) {
+        if (r.first <= r.second) {
+            rozsah.first = std::min(rozsah.first, r.first);
+            rozsah.second = std::max(rozsah.second, r.second);
+        }
+    };
+    if (bylPorovnatelny) {
+        rozsir(OznacDuplicity(tabulka, staryOtisk));
+    }
+    if (novy.porovnatelny && (!bylPorovnatelny || novy.otisk != staryOtisk)) {
+        rozsir(OznacDuplicity(tabulka, novy.otisk));
+    }
+    return rozsah;
+}
+
+Znacka ZnackyTabulky::ZnackaBunky(std::size_t radek, int pole) const {
+    if (radek >= radky_.size() || pole < 1 || pole > PocetPoli) {
+        return Znacka::Zadna;
+    }
+    const Radek& r = radky_[radek];
+    const int z = (r.pole >> (2 * pole)) & 3;
+    if (z == 0 && r.duplicita && pole == PoleCastka) {
+        return Znacka::Upozorneni;
+    }
+    return static_cast<Znacka>(z);
+}
+
+std::string ZnackyTabulky::PopisBunky(const TabulkaPrikazu& tabulka, std::size_t radek,
+                                      int pole) const {
+    if (radek >= radky_.size()) {
+        return {};
+    }
+    std::string popis;
+    auto pridej = [&popis](const std::string& s) {
+        if (!popis.empty()) {
+            popis += '\n';
+        }
+        popis += s;
+    };
+    const RadekPrikazu& r = tabulka.Radek(radek);
+    if (pole == PoleSmerovyKod) {
+        if (const std::string* banka = banky_->Nazev(r[PoleSmerovyKod - 1])) {
+            std::string kod = r[PoleSmerovyKod - 1];
+            kod.erase(0, kod.find_first_not_of(" \t"));
+            pridej(std::string(4 - std::min<std::size_t>(kod.size(), 4), '0') + kod + " – " +
+                   *banka);
+        }
+    }
+    if (radky_[radek].pole == 0 && !radky_[radek].duplicita) {
+        return popis;
+    }
+    std::vector<Nalez>& nalezy = Pracovni();
+    std::int64_t halere = 0;
+    ZkontrolujRadekVse(r, radek + 1, *banky_, nalezy, halere);
+    for (const Nalez& n : nalezy) {
+        if (n.pole == pole) {
+            pridej(n.duvod);
+        }
+    }
+    if (pole == PoleCastka && radky_[radek].duplicita) {
+        const long prvni = PrvniStejna(tabulka, radek);
+        if (prvni >= 0) {
+            pridej(NalezDuplicity(radek + 1, static_cast<std::size_t>(prvni) + 1).duvod);
+        }
+    }
+    return popis;
+}
+
+long ZnackyTabulky::DalsiOznaceny(long radek) const {
+    const long pocet = static_cast<long>(radky_.size());
+    for (long krok = 1; krok <= pocet; ++krok) {
+        const long i = ((radek < 0 ? -1 : radek) + krok) % pocet;
+        if (radky_[static_cast<std::size_t>(i)].pole != 0 ||
+            radky_[static_cast<std::size_t>(i)].duplicita) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::string PopisPoctu(std::size_t chyby, std::size_t upozorneni) {
+    const char* tvar = chyby == 1 ? "chyba" : (chyby >= 2 && chyby <= 4 ? "chyby" : "chyb");
+    return std::to_string(chyby) + " " + tvar + ", " + std::to_string(upozorneni) + " upozornění";
+}
+
+} // namespace halvek::gui

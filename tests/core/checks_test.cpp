@@ -1,0 +1,234 @@
+#include "account.h"
+#include "bank_codes.h"
+#include "checks.h"
+#include "cp1250.h"
+#include "error.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace halvek;
+
+namespace {
+
+TEST(KontrolniSoucetUctu, CzechAccountNumbers) {
+    const struct {
+        const char* ucet;
+        bool sedi;
+    } pripady[] = {
+        {"19-2000145399", true},      // the national bank's own example
+        {"2000145399", true},         // the same number without a prefix
+        {"19-2000145399/0800", true}, // the bank code after "/" is not part of it
+        {"000019-2000145399", true},  // zeros on the left change nothing
+        {"86-199488014", true},
+        {"19-123457", true},
+        {"19-2000145398", false}, // one digit off
+        {"18-2000145399", false}, // the prefix has its own sum
+        {"2000145399", true},
+        {"19-1122334455", false}, // made-up data fails
+        {"0000000019", true},     // two digits other than zero are enough
+        {"0000000000", false},    // all zeros sum to 0 but are no account
+        {"0000000011", false},
+        {"0000000190", true},
+        {"1000000000", false}, // one digit other than zero
+        {"1922000145399", false},
+        {"192000145399", true}, // 12 digits without "-": prefix 19 and the last ten
+        {"abc", false},         // not an account at all
+        {"1234567-1234567890", false},
+    };
+    for (const auto& p : pripady) {
+        EXPECT_EQ(KontrolniSoucetUctuSedi(p.ucet), p.sedi) << p.ucet;
+    }
+}
+
+TEST(SeznamBank, BuiltInListKnowsTheBanks) {
+    const SeznamBank& s = SeznamBank::Vestaveny();
+    EXPECT_EQ(s.Pocet(), 48u);
+    ASSERT_NE(s.Nazev("0800"), nullptr);
+    EXPECT_EQ(*s.Nazev("0800"), "Česká spořitelna, a.s.");
+    ASSERT_NE(s.Nazev("800"), nullptr); // padded as the writer pads it
+    EXPECT_EQ(*s.Nazev("100"), "Komerční banka, a.s.");
+    for (const char* neznamy : {"0999", "9999", "", "08000", "08a0", "0"}) {
+        EXPECT_EQ(s.Nazev(neznamy), nullptr) << neznamy;
+    }
+}
+
+TEST(SeznamBank, NewerListBesideTheProgramReplacesTheBuiltInOne) {
+    test::DocasnaSlozka slozka;
+    // No file: the built-in list, nothing to say.
+    auto bez = NactiSeznamBank(slozka.Slozka());
+    EXPECT_EQ(bez.seznam.Pocet(), 48u);
+    EXPECT_TRUE(bez.poznamka.empty());
+
+    // A newer list in code page 1250 with a quoted name and a header line.
+    const std::string novy = "Kód banky;Název;BIC;CERTIS\r\n"
+                             "0800;\"Česká spořitelna; nová\";GIBACZPX;A\r\n"
+                             "9999;Nová banka, a.s.;;A\r\n";
+    test::Zapis(slozka.Cesta(NazevSeznamuBank), ZakodujCp1250(novy));
+    auto cp = NactiSeznamBank(slozka.Slozka());
+    EXPECT_TRUE(cp.poznamka.empty());
+    EXPECT_EQ(cp.seznam.Pocet(), 2u);
+    ASSERT_NE(cp.seznam.Nazev("9999"), nullptr);
+    EXPECT_EQ(*cp.seznam.Nazev("0800"), "Česká spořitelna; nová");
+    EXPECT_EQ(cp.seznam.Nazev("0100"), nullptr);
+
+    // The same in UTF-8 with a byte-order mark.
+    test::Zapis(slozka.Cesta(NazevSeznamuBank), "\xEF\xBB\xBF" + novy);
+    auto utf = NactiSeznamBank(slozka.Slozka());
+    ASSERT_NE(utf.seznam.Nazev("0800"), nullptr);
+    EXPECT_EQ(*utf.seznam.Nazev("0800"), "Česká spořitelna; nová");
+
+    // A file with no bank in it: the built-in list, and the user is told why.
+    test::Zapis(slozka.Cesta(NazevSeznamuBank), "<html>Not found</html>\n");
+    auto spatny = NactiSeznamBank(slozka.Slozka());
+    EXPECT_EQ(spatny.seznam.Pocet(), 48u);
+    EXPECT_NE(spatny.poznamka.find(NazevSeznamuBank), std::string::npos) << spatny.poznamka;
+}
+
+Nastaveni Klient(const std::string& ucet = "19-2000145399") {
+    Nastaveni n;
+    n.NazevKlienta = "FIRMA S.R.O.";
+    n.CisloKlienta = "1234567890";
+    n.CisloUctu = ucet;
+    return n;
+}
+
+TabulkaPrikazu Tabulka(const std::vector<RadekPrikazu>& radky) {
+    TabulkaPrikazu t;
+    for (const auto& r : radky) {
+        const std::size_t i = t.PridejRadek();
+        for (int c = 1; c <= PocetPoli; ++c) {
+            t.Zapis(i, c, r[static_cast<std::size_t>(c - 1)]);
+        }
+    }
+    return t;
+}
+
+const RadekPrikazu Platny{"2000145399", "0800", "1500,00", "77", "0308", "", "Faktura"};
+const Datum Dnes{2025, 6, 10};
+
+std::vector<std::string> Popisy(const std::vector<RadekPrikazu>& radky,
+                                const Nastaveni& n = Klient(), const Datum& splatnost = Dnes) {
+    test::SFormatem f(test::CeskyFormat);
+    std::vector<std::string> v;
+    for (const Nalez& x :
+         ZkontrolujDavku(Tabulka(radky), n, splatnost, Dnes, SeznamBank::Vestaveny())) {
+        v.push_back((x.zavaznost == Zavaznost::Chyba ? "C " : "U ") + PopisNalezu(x));
+    }
+    return v;
+}
+
+RadekPrikazu S(int pole, const std::string& text, RadekPrikazu r = Platny) {
+    r[static_cast<std::size_t>(pole - 1)] = text;
+    return r;
+}
+
+TEST(ZkontrolujDavku, SoundBatchHasNoProblem) {
+    EXPECT_TRUE(Popisy({Platny, S(PoleVariabilniSymbol, "78")}).empty());
+    // A due date today or later is fine.
+    EXPECT_TRUE(Popisy({Platny}, Klient(), Datum{2025, 6, 11}).empty());
+}
+
+TEST(ZkontrolujDavku, EveryProblemOfEveryRowWithItsFieldAndReason) {
+    const auto v = Popisy({
+        S(PoleSmerovyKod, "0999", S(PoleCisloUctu, "19-1122334455")),
+        S(PoleCastka, "abc", S(PoleKonstantniSymbol, "12345")),
+        S(PoleCisloUctu, ""),
+    });
+    ASSERT_EQ(v.size(), 5u) << ::testing::PrintToString(v);
+    EXPECT_EQ(v[0], "U záznam 1, číslo účtu: číslo „19-1122334455“ nemá platný kontrolní "
+                    "součet českých účtů; banka takový účet odmítne. Zkontrolujte číslice.");
+    EXPECT_EQ(v[1], "U záznam 1, směrový kód: kód „0999“ není v seznamu kódů bank České "
+                    "národní banky. Zkontrolujte jej, nebo seznam aktualizujte.");
+    EXPECT_EQ(v[2], "C záznam 2, částka: chybně uvedená částka!");
+    EXPECT_EQ(v[3], "C záznam 2, konstantní symbol: chybný konstantní symbol „12345“: zadejte "
+                    "nejvýše 4 číslice.");
+    EXPECT_EQ(v[4], "C záznam 3, číslo účtu: schází číslo účtu!");
+}
+
+TEST(ZkontrolujDavku, NoWarningOnAFieldAlreadyRefused) {
+    // An account that does not fit the file gets its refusal, not a checksum warning as well.
+    const auto v = Popisy({S(PoleCisloUctu, "12a"), S(PoleSmerovyKod, "12345")});
+    ASSERT_EQ(v.size(), 2u) << ::testing::PrintToString(v);
+    EXPECT_EQ(v[0].rfind("C záznam 1, číslo účtu: chybné číslo účtu „12a“", 0), 0u) << v[0];
+    EXPECT_EQ(v[1].rfind("C záznam 2, směrový kód: chybný směrový kód „12345“", 0), 0u) << v[1];
+}
+
+TEST(ZkontrolujDavku, DuplicatesAsTheWriterWritesThem) {
+    const struct {
+        RadekPrikazu druhy;
+        bool duplicita;
+    } pripady[] = {
+        {Platny, true},
+        {S(PoleCastka, "1500"), true},           // the same amount written otherwise
+        {S(PoleCastka, "1 500,001"), true},      // rounds to the same hellers
+        {S(PoleVariabilniSymbol, "0077"), true}, // zeros on the left are padding
+        {S(PoleSmerovyKod, "800"), true},
+        {S(PoleCisloUctu, "000000-2000145399"), true},
+        {S(PoleZprava, "Jiná zpráva"), true}, // the message does not make another payment
+        {S(PoleCastka, "1500,01"), false},
+        {S(PoleVariabilniSymbol, "78"), false},
+        {S(PoleSmerovyKod, "0100"), false},
+        {S(PoleCisloUctu, "19-2000145399"), false},
+        {S(PoleCastka, "0"), false}, // refused, so not compared
+    };
+    for (const auto& p : pripady) {
+        const auto v = Popisy({Platny, p.druhy});
+        const bool duplicita = std::any_of(v.begin(), v.end(), [](const std::string& s) {
+            return s.rfind("U záznam 2: stejný příkaz", 0) == 0;
+        });
+        EXPECT_EQ(duplicita, p.duplicita) << ::testing::PrintToString(p.druhy);
+    }
+    // Three times the same: each later one names the first.
+    const auto v = Popisy({Platny, S(PoleZprava, ""), Platny});
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0], "U záznam 2: stejný příkaz (účet, kód banky, částka a variabilní symbol) je "
+                    "i v záznamu 1; nezaplatíte jej dvakrát?");
+    EXPECT_NE(v[1].find("záznam 3: stejný příkaz"), std::string::npos);
+    EXPECT_NE(v[1].find("v záznamu 1;"), std::string::npos);
+}
+
+TEST(ZkontrolujDavku, DueDateInThePast) {
+    const struct {
+        Datum splatnost;
+        bool minulost;
+    } pripady[] = {
+        {{2025, 6, 9}, true},   {{2024, 12, 31}, true}, {{2025, 5, 31}, true},
+        {{2025, 6, 10}, false}, {{2025, 6, 11}, false}, {{2026, 1, 1}, false},
+    };
+    for (const auto& p : pripady) {
+        const auto v = Popisy({Platny}, Klient(), p.splatnost);
+        EXPECT_EQ(v.size(), p.minulost ? 1u : 0u) << DatumIso(p.splatnost);
+    }
+    EXPECT_EQ(Popisy({Platny}, Klient(), Datum{2025, 6, 9}),
+              std::vector<std::string>{
+                  "U datum splatnosti: 9. 6. 2025 je v minulosti; banka příkaz odmítne nebo jej "
+                  "provede později. Zvolte dnešní nebo pozdější datum."});
+}
+
+TEST(ZkontrolujDavku, ClientsOwnAccount) {
+    EXPECT_EQ(Popisy({Platny}, Klient("19-1122334455")),
+              std::vector<std::string>{
+                  "U nastavení: číslo účtu klienta „19-1122334455“ nemá platný kontrolní součet "
+                  "českých účtů; banka takový účet odmítne. Zkontrolujte je v okně „Nastavení“."});
+    // A missing account is a refusal, not also a warning.
+    const auto v = Popisy({Platny}, Klient(""));
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0], "C V nastavení chybí číslo účtu klienta. Doplňte je v okně „Nastavení“.");
+}
+
+TEST(ZkontrolujDavku, EmptyBatchAndTooLargeSum) {
+    EXPECT_EQ(Popisy({}), std::vector<std::string>{
+                              "C Tabulka neobsahuje ani jeden záznam. Není co exportovat."});
+    // 101 orders of the largest amount: each fits, their sum does not.
+    std::vector<RadekPrikazu> radky;
+    for (int i = 0; i < 101; ++i) {
+        radky.push_back(S(PoleCastka, "9999999999,99", S(PoleVariabilniSymbol, std::to_string(i))));
+    }
+    const auto v = Popisy(radky);
+    ASSERT_FALSE(v.empty());
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].rfind("C Součet částek je příliš velký pro soubor ABO", 0), 0u) << v[0];
+}
+
+} // namespace

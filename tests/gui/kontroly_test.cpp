@@ -1,0 +1,232 @@
+#include "exportabo_f.h"
+#include "gui_test_support.h"
+#include "order_model.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace halvek;
+using namespace halvek::gui;
+
+namespace {
+
+// 2000145399 passes the account checksum, 1122334455 does not; 0999 is no bank's code.
+const QString Davka = QStringLiteral("2000145399\t0800\t10\t7\n"
+                                     "1122334455\t0999\t20\t8\n"
+                                     "2000145399\t0800\t30\tx\n");
+
+} // namespace
+
+class KontrolyTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::OknoSDialogy> o_;
+
+    Thlavni& Okno() { return o_->Okno(); }
+    QString Znacka(int radek, int pole) {
+        const QVariant v = Okno().Model().index(radek, pole - 1).data(Qt::BackgroundRole);
+        if (!v.isValid()) {
+            return QStringLiteral("-");
+        }
+        return v.value<QColor>().red() < 0xF8 ? QStringLiteral("C") : QStringLiteral("U");
+    }
+    // The marks of a row, field by field: "-" none, "U" warning, "C" error.
+    QString Znacky(int radek) {
+        QString s;
+        for (int pole = 1; pole <= PocetPoli; ++pole) {
+            s += Znacka(radek, pole);
+        }
+        return s;
+    }
+    QString Tip(int radek, int pole) {
+        return Okno().Model().index(radek, pole - 1).data(Qt::ToolTipRole).toString();
+    }
+    QString Pocty() { return Okno().findChild<QLabel*>(QStringLiteral("La_Kontroly"))->text(); }
+
+    // Types a cell's new text through the grid's editor, as a user would.
+    void Napis(int radek, int pole, const QString& text) {
+        QTableView* grid = Okno().Grid1();
+        const QModelIndex i = Okno().Model().index(radek, pole - 1);
+        grid->setCurrentIndex(i);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private slots:
+    void init() { o_ = std::make_unique<test::OknoSDialogy>(); }
+    void cleanup() { o_.reset(); }
+
+    void marksTooltipsAndCountFollowPasteAndEdits() {
+        Thlavni& o = Okno();
+        o.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
+        QVERIFY(!o.findChild<QLabel*>(QStringLiteral("La_Kontroly"))->isVisible());
+        o_->Vloz(Davka);
+        QCOMPARE(Znacky(0), QStringLiteral("-------"));
+        QCOMPARE(Znacky(1), QStringLiteral("UU-----"));
+        QCOMPARE(Znacky(2), QStringLiteral("---C---"));
+        QCOMPARE(Pocty(), QStringLiteral("1 chyba, 2 upozornění"));
+        QVERIFY(o.findChild<QLabel*>(QStringLiteral("La_Kontroly"))->isVisible());
+        QVERIFY(Tip(1, PoleCisloUctu).contains(QStringLiteral("nemá platný kontrolní součet")));
+        QVERIFY(Tip(1, PoleSmerovyKod).contains(QStringLiteral("„0999“ není v seznamu")));
+        QCOMPARE(Tip(2, PoleVariabilniSymbol),
+                 QStringLiteral("chybný variabilní symbol „x“: zadejte nejvýše 10 číslic."));
+        QCOMPARE(Tip(0, PoleSmerovyKod), QStringLiteral("0800 – Česká spořitelna, a.s."));
+        QVERIFY(Tip(0, PoleCastka).isEmpty());
+
+        // Mending the symbol clears its mark at once; breaking the amount marks it.
+        Napis(2, PoleVariabilniSymbol, QStringLiteral("9"));
+        QCOMPARE(Znacky(2), QStringLiteral("-------"));
+        QCOMPARE(Pocty(), QStringLiteral("0 chyb, 2 upozornění"));
+        Napis(0, PoleCastka, QStringLiteral("0"));
+        QCOMPARE(Znacky(0), QStringLiteral("--C----"));
+        Napis(0, PoleSmerovyKod, QStringLiteral("12345"));
+        QCOMPARE(Pocty(), QStringLiteral("2 chyby, 2 upozornění"));
+        QVERIFY(Tip(0, PoleSmerovyKod).contains(QStringLiteral("nejvýše 4 číslice")));
+    }
+
+    void sameOrderTwiceIsMarkedUntilItDiffers() {
+        Thlavni& o = Okno();
+        o.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
+        o_->Vloz(QStringLiteral("2000145399\t0800\t10\t7\n"
+                                "19-2000145399\t0800\t10\t7\n"
+                                "2000145399\t800\t10,00\t007\t\t\tjiná zpráva\n"));
+        QCOMPARE(Znacky(0), QStringLiteral("-------"));
+        QCOMPARE(Znacky(1), QStringLiteral("-------")); // another account: the prefix counts
+        QCOMPARE(Znacky(2), QStringLiteral("--U----"));
+        QVERIFY(Tip(2, PoleCastka).contains(QStringLiteral("je i v záznamu 1")));
+        QCOMPARE(Pocty(), QStringLiteral("0 chyb, 1 upozornění"));
+
+        // Changing the first row makes the third the only one of its kind; changing it back
+        // marks the third again.
+        Napis(0, PoleVariabilniSymbol, QStringLiteral("8"));
+        QCOMPARE(Znacky(2), QStringLiteral("-------"));
+        QCOMPARE(Pocty(), QStringLiteral("0 chyb, 0 upozornění"));
+        Napis(0, PoleVariabilniSymbol, QStringLiteral("7"));
+        QCOMPARE(Znacky(2), QStringLiteral("--U----"));
+        // Editing the second row to the same payment names the first as well.
+        Napis(1, PoleCisloUctu, QStringLiteral("2000145399"));
+        QCOMPARE(Znacky(1), QStringLiteral("--U----"));
+        QVERIFY(Tip(2, PoleCastka).contains(QStringLiteral("je i v záznamu 1")));
+        QCOMPARE(Pocty(), QStringLiteral("0 chyb, 2 upozornění"));
+    }
+
+    void f8AndTheLabelGoToTheNextMarkedRow() {
+        Thlavni& o = Okno();
+        o.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
+        o_->Vloz(QStringLiteral("2000145399\t0800\t10\n"
+                                "2000145399\t0999\t10\n"
+                                "2000145399\t0800\t20\n"
+                                "2000145399\t0800\t0\n"
+                                "2000145399\t0800\t30\n"));
+        QCOMPARE(o.Grid1()->currentIndex().row(), 0);
+        o.Grid1()->setFocus();
+        QTest::keyClick(o.Grid1(), Qt::Key_F8);
+        QCOMPARE(o.Grid1()->currentIndex().row(), 1);
+        QTest::keyClick(o.Grid1(), Qt::Key_F8);
+        QCOMPARE(o.Grid1()->currentIndex().row(), 3);
+        // From the last marked row back to the first.
+        QTest::mouseClick(o.findChild<QLabel*>(QStringLiteral("La_Kontroly")), Qt::LeftButton);
+        QCOMPARE(o.Grid1()->currentIndex().row(), 1);
+        QCOMPARE(o.findChild<QLabel*>(QStringLiteral("La_Pocitadlo"))->text(),
+                 QStringLiteral("2 z 5"));
+    }
+
+    void droppedFileOpensAndDroppedTextAppends() {
+        Thlavni& o = Okno();
+        o.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
+        o_->Vloz(QStringLiteral("1\t0100\t5\n"));
+        QTemporaryDir slozka;
+        const QString xml = slozka.filePath(QStringLiteral("davka.XML"));
+        QVERIFY(test::ZapisSoubor(
+            xml, "<?xml version=\"1.0\"?><p><zaznam><CisloUctu>2000145399</CisloUctu>"
+                 "<SmerovyKod>0800</SmerovyKod><Castka>12.5</Castka></zaznam>"
+                 "<zaznam><CisloUctu>35-2</CisloUctu></zaznam></p>"));
+        auto pust = [&](QMimeData& data) {
+            QWidget* cil = o.Grid1()->viewport();
+            const QPoint kde = cil->rect().center();
+            QDragEnterEvent vstup(kde, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(cil, &vstup);
+            QDropEvent pusteni(QPointF(kde), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(cil, &pusteni);
+            return vstup.isAccepted() && pusteni.isAccepted();
+        };
+        QMimeData soubor;
+        soubor.setUrls({QUrl::fromLocalFile(xml)});
+        QVERIFY(pust(soubor));
+        QCOMPARE(o.Model().rowCount(), 2); // replaced, read as XML by its extension
+        QCOMPARE(QString::fromStdString(o.Model().Tabulka().Pole(0, PoleCastka)),
+                 QStringLiteral("12,50"));
+        QCOMPARE(Znacky(1), QStringLiteral("UCC----")); // 35-2 fails the checksum too
+
+        QMimeData text;
+        text.setText(QStringLiteral("2000145399\t0800\t7\n"));
+        QVERIFY(pust(text));
+        QCOMPARE(o.Model().rowCount(), 3); // appended
+        QCOMPARE(QString::fromStdString(o.Model().Tabulka().Pole(2, PoleCastka)),
+                 QStringLiteral("7,00"));
+
+        // Two files at once are not taken.
+        QMimeData dva;
+        dva.setUrls({QUrl::fromLocalFile(xml), QUrl::fromLocalFile(xml)});
+        QVERIFY(!pust(dva));
+        QCOMPARE(o.Model().rowCount(), 3);
+        QVERIFY(o_->dialogy->zpravy.isEmpty());
+    }
+
+    void previewListsTheWarningsAboveTheLines() {
+        Nastaveni n;
+        n.NazevKlienta = "FIRMA";
+        n.CisloKlienta = "1234567890";
+        n.CisloUctu = "19-2000145399";
+        TabulkaPrikazu t;
+        const auto radek = [&t](const char* ucet, const char* kod) {
+            const auto r = t.PridejRadek();
+            t.Zapis(r, PoleCisloUctu, ucet);
+            t.Zapis(r, PoleSmerovyKod, kod);
+            t.Zapis(r, PoleCastka, "10,00");
+        };
+        radek("2000145399", "0800");
+        {
+            Texportabo okno(t, n, Datum{2099, 1, 1});
+            okno.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&okno));
+            QVERIFY(!okno.LB_Upozorneni->isVisible());
+        }
+        radek("1122334455", "0999");
+        Texportabo okno(t, n, Datum{2020, 1, 31});
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        QVERIFY(okno.LB_Upozorneni->isVisible());
+        QCOMPARE(okno.LB_Upozorneni->count(), 3);
+        QVERIFY(okno.LB_Upozorneni->item(0)->text().startsWith(
+            QStringLiteral("Upozornění: záznam 2, číslo účtu:")));
+        QVERIFY(okno.LB_Upozorneni->item(2)->text().contains(QStringLiteral("31. 1. 2020")));
+        // The strip is a strip: the lines keep most of the window.
+        QVERIFY(okno.SynEdit1->height() > 2 * okno.LB_Upozorneni->height());
+        // The file is the same with or without warnings.
+        QCOMPARE(okno.Radky().size(), 7u);
+    }
+};
+
+QTEST_MAIN(KontrolyTest)
+#include "kontroly_test.moc"
