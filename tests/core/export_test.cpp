@@ -213,4 +213,27 @@ TEST(SouborABO, BytesAndAtomicWrite) {
               2);
 }
 
+TEST(VytvorRadkyABO, ControlCharactersNeverSplitOrForgeALine) {
+    test::SFormatem f(test::CeskyFormat);
+    Nastaveni n = Klient();
+    n.NazevKlienta = "FIRMA\r\n2 X";
+    RadekPrikazu forged = S(7, std::string("A\r\n2  99999999999999 100625"));
+    RadekPrikazu nul = S(7, std::string("x\0y\x1B\x7F\t", 6));
+    for (const auto& radky : {VytvorRadkyABO(Tabulka({forged, nul}), n, Datum{2025, 6, 10}),
+                              VytvorRadkyABO(Tabulka({forged}), n, Datum{2025, 6, 10})}) {
+        for (const std::string& r : radky) {
+            for (char c : r) {
+                EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << r;
+            }
+        }
+        EXPECT_EQ(radky.front().substr(10, 20), "FIRMA  2 X          ");
+    }
+    const auto radky = VytvorRadkyABO(Tabulka({forged, nul}), n, Datum{2025, 6, 10});
+    ASSERT_EQ(radky.size(), 7u);
+    EXPECT_NE(radky[3].find(" A  2  99999999999999 100625|"), std::string::npos) << radky[3];
+    EXPECT_NE(radky[4].find(" x y   |x y   "), std::string::npos) << radky[4];
+    // Lines edited in the preview are cleaned on their way into the file as well.
+    EXPECT_EQ(BajtySouboruABO({std::string("a\r\nb\0c", 6)}), "a  b c\r\n");
+}
+
 } // namespace
