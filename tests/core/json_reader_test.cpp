@@ -33,6 +33,13 @@ TEST(NactiJSON, NumbersFollowTheDecimalSeparator) {
     EXPECT_EQ(RadkyJakoText(t), V{"||1234.50|1234.5|||"});
 }
 
+TEST(NactiJSON, NumbersInExponentFormKeepTheirValue) {
+    test::SFormatem f(test::CeskyFormat);
+    TabulkaPrikazu t;
+    NactiJSONZBajtu(t, R"([{"Castka": 1e16}, {"Castka": 1E3}, {"Castka": 1.5e-1}])", "x.json");
+    EXPECT_EQ(RadkyJakoText(t), (V{"||10000000000000000,00||||", "||1000,00||||", "||0,15||||"}));
+}
+
 TEST(NactiJSON, FilesWithoutOrders) {
     const struct {
         const char* soubor;
