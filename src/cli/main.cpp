@@ -1,5 +1,6 @@
 // halvek-abo: the orders-to-ABO road without a window, for users who automate it.
 
+#include "czech_plural.h"
 #include "error.h"
 #include "export.h"
 #include "files.h"
@@ -128,11 +129,19 @@ int Spust(const Volby& v) {
     Nastaveni nastaveni;
     try {
         if (v.nastaveni) {
+            // A file named on the command line is meant to be used: no silent defaults.
             cestaNastaveni = *v.nastaveni;
+            if (!SouborExistuje(cestaNastaveni)) {
+                throw Chyba("Soubor nastavení „" + cestaNastaveni +
+                            "“ neexistuje. Zadejte u volby -s existující soubor, nebo volbu "
+                            "vynechte a použije se „Halvek.ini“ vedle programu.");
+            }
         } else {
-            const std::string slozka = SlozkaProgramu();
-            PrevezmiStarySoubor(slozka);
-            cestaNastaveni = slozka + NazevSouboruNastaveni;
+            auto soubor = NajdiSouborNastaveni(SlozkaProgramu());
+            cestaNastaveni = soubor.cesta;
+            if (soubor.hlaseni) {
+                std::cerr << *soubor.hlaseni << '\n';
+            }
         }
         nastaveni = NactiNastaveni(cestaNastaveni);
     } catch (const Chyba& e) {
@@ -148,7 +157,8 @@ int Spust(const Volby& v) {
         return NeprosloKontrolou;
     }
     if (v.kontrola) {
-        std::cout << "Kontrola v pořádku: " << tabulka.PocetRadku() << " příkazů.\n";
+        std::cout << "Kontrola v pořádku: "
+                  << PocetSlovy(tabulka.PocetRadku(), "příkaz", "příkazy", "příkazů") << ".\n";
         return Hotovo;
     }
 

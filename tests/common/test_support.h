@@ -5,9 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace halvek::test {
@@ -43,6 +47,42 @@ inline std::string Precti(const std::string& cesta) {
 inline void Zapis(const std::string& cesta, const std::string& obsah) {
     std::ofstream f(cesta, std::ios::binary | std::ios::trunc);
     f << obsah;
+}
+
+// Runs `krok` where the folder cannot be written and returns what it returns. Root may write
+// anywhere, so for root the step runs in a child process as the user "nobody".
+inline std::string BezPravaZapisu(const std::string& slozka,
+                                  const std::function<std::string()>& krok) {
+    ::chmod(slozka.c_str(), 0555);
+    std::string vysledek;
+    if (::geteuid() != 0) {
+        vysledek = krok();
+    } else {
+        int roura[2];
+        if (::pipe(roura) != 0) {
+            return "pipe";
+        }
+        const pid_t dite = ::fork();
+        if (dite == 0) {
+            ::close(roura[0]);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+                ::_exit(1);
+            }
+            const std::string v = krok();
+            const ssize_t zapsano = ::write(roura[1], v.data(), v.size());
+            ::_exit(zapsano == static_cast<ssize_t>(v.size()) ? 0 : 1);
+        }
+        ::close(roura[1]);
+        char buf[4096];
+        for (ssize_t n; (n = ::read(roura[0], buf, sizeof buf)) > 0;) {
+            vysledek.append(buf, static_cast<std::size_t>(n));
+        }
+        ::close(roura[0]);
+        int stav = 0;
+        ::waitpid(dite, &stav, 0);
+    }
+    ::chmod(slozka.c_str(), 0755);
+    return vysledek;
 }
 
 // Sets a number format for one test and puts the previous one back.
