@@ -93,7 +93,8 @@ IniSoubor IniSoubor::Otevri(const std::string& cesta) {
 IniSoubor IniSoubor::ZBajtu(std::string_view bajty) {
     IniSoubor ini;
     const std::string text = DekodujPodleBom(bajty, &ini.kodovani_);
-    for (std::string_view syrovy : RozdelNaRadky(text)) {
+    CteckaRadku ctecka(text);
+    for (std::string_view syrovy; ctecka.Dalsi(syrovy);) {
         const std::string_view radek = Orizni(syrovy);
         if (radek.empty()) {
             continue;

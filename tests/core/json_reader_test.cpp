@@ -94,4 +94,28 @@ TEST(NactiJSON, ErrorsKeepTheRowsBeforeThem) {
     }
 }
 
+TEST(NactiJSON, ParserErrorsInCzechWithThePlaceAndTheDetail) {
+    const std::pair<std::string, std::string> pripady[] = {
+        {"[1,", "řádek 1, sloupec 4: soubor nečekaně končí (syntax error"},
+        {"[1] x", "řádek 1, sloupec 5: za koncem hodnoty následuje další obsah (syntax error"},
+        {"[{\"Castka\": 1e999}]", "číslo je mimo rozsah (number overflow parsing '1e999')"},
+        {"[{\"a\": \"\xFF\"}]", "text není platné UTF-8 (syntax error"},
+        {"[{\"a\\u0000\": 1, \"a\\u0000\": 2}]", "klíč „a\\x00“ je v jednom objektu dvakrát"},
+    };
+    for (const auto& [json, vZprave] : pripady) {
+        TabulkaPrikazu t;
+        try {
+            NactiJSONZBajtu(t, json, "x.json");
+            ADD_FAILURE() << json << " was read";
+        } catch (const Chyba& e) {
+            const std::string zprava = e.what();
+            EXPECT_EQ(zprava.rfind("Soubor „x.json“ není platný JSON: ", 0), 0u) << zprava;
+            EXPECT_NE(zprava.find(vZprave), std::string::npos) << zprava;
+            EXPECT_NE(zprava.find(". Opravte soubor, nebo vyberte jiný."), std::string::npos);
+            EXPECT_EQ(zprava.find("[json.exception"), std::string::npos) << zprava;
+            EXPECT_EQ(zprava.find('\0'), std::string::npos);
+        }
+    }
+}
+
 } // namespace
