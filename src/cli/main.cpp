@@ -2,6 +2,7 @@
 
 #include "bank_codes.h"
 #include "checks.h"
+#include "czech_plural.h"
 #include "error.h"
 #include "export.h"
 #include "files.h"
@@ -114,15 +115,10 @@ void NactiVstup(const Volby& v, TabulkaPrikazu& tabulka) {
 int VypisKontrolu(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
                   const std::string& cestaNastaveni, const Datum& datum, const SeznamBank& banky) {
     std::size_t chyby = 0;
-    std::size_t upozorneni = 0;
     std::string text; // one write: standard error is unbuffered
     for (const Nalez& n : ZkontrolujDavku(tabulka, nastaveni, datum, Dnes(), banky)) {
         text += PopisNalezu(n) + '\n';
-        if (n.zavaznost == Zavaznost::Chyba) {
-            ++chyby;
-        } else {
-            ++upozorneni;
-        }
+        chyby += n.zavaznost == Zavaznost::Chyba;
     }
     std::cerr << text;
     if (ChybaNastaveni(nastaveni)) {
@@ -131,11 +127,9 @@ int VypisKontrolu(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
     if (chyby > 0) {
         return NeprosloKontrolou;
     }
-    std::cout << "Kontrola v pořádku: " << tabulka.PocetRadku() << " příkazů";
-    if (upozorneni > 0) {
-        std::cout << ", upozornění: " << upozorneni;
-    }
-    std::cout << ".\n";
+    // The warnings are listed above; the check itself passed.
+    std::cout << "Kontrola v pořádku: "
+              << PocetSlovy(tabulka.PocetRadku(), "příkaz", "příkazy", "příkazů") << ".\n";
     return Hotovo;
 }
 
@@ -159,11 +153,19 @@ int Spust(const Volby& v) {
     Nastaveni nastaveni;
     try {
         if (v.nastaveni) {
+            // A file named on the command line is meant to be used: no silent defaults.
             cestaNastaveni = *v.nastaveni;
+            if (!SouborExistuje(cestaNastaveni)) {
+                throw Chyba("Soubor nastavení „" + cestaNastaveni +
+                            "“ neexistuje. Zadejte u volby -s existující soubor, nebo volbu "
+                            "vynechte a použije se „Halvek.ini“ vedle programu.");
+            }
         } else {
-            const std::string slozka = SlozkaProgramu();
-            PrevezmiStarySoubor(slozka);
-            cestaNastaveni = slozka + NazevSouboruNastaveni;
+            auto soubor = NajdiSouborNastaveni(SlozkaProgramu());
+            cestaNastaveni = soubor.cesta;
+            if (soubor.hlaseni) {
+                std::cerr << *soubor.hlaseni << '\n';
+            }
         }
         nastaveni = NactiNastaveni(cestaNastaveni);
     } catch (const Chyba& e) {

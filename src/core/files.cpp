@@ -235,18 +235,24 @@ bool SouborExistuje(const std::string& cesta) {
     return ::stat(cesta.c_str(), &info) == 0;
 }
 
-bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na) {
+bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na, int* cisloChyby) {
+    auto selhalo = [&](int cislo) {
+        if (cisloChyby) {
+            *cisloChyby = cislo;
+        }
+        return false;
+    };
     if (::renameat2(AT_FDCWD, z.c_str(), AT_FDCWD, na.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     if (errno != EINVAL && errno != ENOSYS) {
-        return false;
+        return selhalo(errno);
     }
     // The file system cannot refuse to replace by itself.
     if (SouborExistuje(na)) {
-        return false;
+        return selhalo(EEXIST);
     }
-    return ::rename(z.c_str(), na.c_str()) == 0;
+    return ::rename(z.c_str(), na.c_str()) == 0 || selhalo(errno);
 }
 
 } // namespace halvek

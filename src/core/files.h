@@ -28,7 +28,8 @@ extern int (*PredPrejmenovanim)();
 
 bool SouborExistuje(const std::string& cesta);
 
-// Renames without replacing an existing target; false when nothing was renamed.
-bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na);
+// Renames without replacing an existing target; false when nothing was renamed, and then
+// `cisloChyby` (when given) receives the system's error number (EEXIST for an existing target).
+bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na, int* cisloChyby = nullptr);
 
 } // namespace halvek
