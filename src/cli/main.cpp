@@ -6,6 +6,7 @@
 #include "error.h"
 #include "export.h"
 #include "files.h"
+#include "interrupt.h"
 #include "json_reader.h"
 #include "options.h"
 #include "order_table.h"
@@ -19,7 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <iterator>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -84,15 +85,15 @@ void VypisTabulku(const TabulkaPrikazu& tabulka) {
     std::fflush(stdout);
 }
 
+std::string NazevVstupu(const Volby& v) {
+    return v.vstup == "-" ? "Standardní vstup" : "Soubor „" + v.vstup + "“";
+}
+
 // Reads the input into the table; a notice for the user (an empty file) goes to stderr.
 void NactiVstup(const Volby& v, TabulkaPrikazu& tabulka) {
     std::optional<std::string> hlaseni;
     if (v.vstup == "-") {
-        std::string bajty{std::istreambuf_iterator<char>(std::cin), {}};
-        if (std::cin.bad()) {
-            throw Chyba("Nelze číst standardní vstup.");
-        }
-        hlaseni = NactiCSVZTextu(tabulka, std::move(bajty));
+        hlaseni = NactiCSVZTextu(tabulka, NactiStandardniVstup());
     } else {
         switch (v.format.value_or(FormatPodlePripony(v.vstup))) {
         case FormatVstupu::Csv:
@@ -142,6 +143,11 @@ int Spust(const Volby& v) {
             VypisTabulku(tabulka); // what was read before the error
         }
         std::cerr << e.what() << '\n';
+        return ChybaVstupuVystupu;
+    } catch (const std::bad_alloc&) {
+        std::cerr << NazevVstupu(v)
+                  << " nelze načíst: nedostatek paměti. Rozdělte příkazy do "
+                     "menších souborů, nebo zavřete jiné programy.\n";
         return ChybaVstupuVystupu;
     }
     if (v.tabulka) {
@@ -239,6 +245,7 @@ void PovolVelkeStranky(char** argv) {
 
 int main(int argc, char** argv) {
     PovolVelkeStranky(argv);
+    SmazRozepsanyPriPreruseni();
     std::vector<std::string> argumenty(argv + 1, argv + argc);
     Volby volby;
     try {
@@ -257,8 +264,14 @@ int main(int argc, char** argv) {
     }
     try {
         return Spust(volby);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "Převod se nepodařil: nedostatek paměti. Rozdělte příkazy do menších "
+                     "souborů, nebo zavřete jiné programy.\n";
+    } catch (const Chyba& e) {
+        std::cerr << e.what() << '\n';
     } catch (const std::exception& e) {
-        std::cerr << "halvek-abo: " << e.what() << '\n';
-        return ChybaVstupuVystupu;
+        std::cerr << "Převod se nepodařil kvůli vnitřní chybě programu (" << e.what()
+                  << "). Nic se nezapsalo; nahlaste prosím chybu.\n";
     }
+    return ChybaVstupuVystupu;
 }

@@ -12,6 +12,9 @@ std::string PopisSystemoveChyby(int cisloChyby);
 // Reads the whole file; throws Chyba naming the file and the reason.
 std::string NactiSoubor(const std::string& cesta);
 
+// Reads standard input whole, with the same limits as a file (no device, at most 2 GiB).
+std::string NactiStandardniVstup();
+
 // Hands the file to `cast` piece by piece, for readers that need not hold it whole.
 void CtiPoCastech(const std::string& cesta, const std::function<void(std::string_view)>& cast);
 

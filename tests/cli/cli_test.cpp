@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using halvek::test::DocasnaSlozka;
 using halvek::test::Precti;
@@ -146,6 +147,28 @@ TEST_F(Prevodnik, UsageAndInputErrors) {
     EXPECT_EQ(Spust({"--help"}).kod, 0);
     EXPECT_NE(Spust({"-h"}).vystup.find("Použití: halvek-abo"), std::string::npos);
     EXPECT_EQ(Spust({"--version"}).vystup.rfind("halvek-abo ", 0), 0u);
+}
+
+TEST_F(Prevodnik, InputsThatAreNoBatchAreRefusedBeforeReading) {
+    // A sparse file of 3 GiB is refused by its size, not read; a device or a closed standard
+    // input by what it is.
+    const std::string velky = slozka_.Cesta("velky.csv");
+    halvek::test::Zapis(velky, "");
+    ASSERT_EQ(::truncate(velky.c_str(), 3LL << 30), 0);
+    const struct {
+        std::string prikaz;
+        std::string vChybach;
+    } pripady[] = {
+        {Uvoz(HALVEK_ABO) + " --table " + Uvoz(velky), "„" + velky + "“: je větší než 2 GiB"},
+        {Uvoz(HALVEK_ABO) + " --table - </dev/zero", "standardní vstup: není to běžný soubor"},
+        {Uvoz(HALVEK_ABO) + " --table - <&-", "standardní vstup: vstup nebo výstup je zavřený"},
+    };
+    for (const auto& p : pripady) {
+        const std::string chyby = slozka_.Cesta("chyby");
+        const int stav = std::system((p.prikaz + " >/dev/null 2>" + Uvoz(chyby)).c_str());
+        EXPECT_EQ(WIFEXITED(stav) ? WEXITSTATUS(stav) : -1, 3) << p.prikaz;
+        EXPECT_NE(Precti(chyby).find(p.vChybach), std::string::npos) << Precti(chyby);
+    }
 }
 
 TEST_F(Prevodnik, UnwritableOutputLeavesTheOldFile) {

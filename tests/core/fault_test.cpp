@@ -1,12 +1,16 @@
 #include "error.h"
 #include "export.h"
 #include "files.h"
+#include "interrupt.h"
 #include "settings.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -115,6 +119,81 @@ TEST(Zapis, ReplacesTheFileALinkNamesAndKeepsItsMode) {
     struct stat info {};
     ASSERT_EQ(::stat(cil.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(Zapis, DanglingLinkStaysALinkAndALoopIsRefused) {
+    DocasnaSlozka d;
+    std::filesystem::create_symlink("novy.abo", d.Cesta("odkaz.abo"));
+    UlozSouborABO(d.Cesta("odkaz.abo"), Radky);
+    EXPECT_TRUE(std::filesystem::is_symlink(d.Cesta("odkaz.abo")));
+    EXPECT_EQ(Precti(d.Cesta("novy.abo")), "UHL1 nov\xFD\r\n5 +\r\n");
+
+    std::filesystem::create_symlink("b.abo", d.Cesta("a.abo"));
+    std::filesystem::create_symlink("a.abo", d.Cesta("b.abo"));
+    OcekavejChybu([&] { UlozSouborABO(d.Cesta("a.abo"), Radky); }, d.Cesta("a.abo"),
+                  "ukazuje v kruhu sám na sebe");
+    EXPECT_TRUE(std::filesystem::is_symlink(d.Cesta("a.abo")));
+    EXPECT_TRUE(std::filesystem::is_symlink(d.Cesta("b.abo")));
+    EXPECT_EQ(PocetSouboru(d.Slozka()), 4u);
+}
+
+TEST(Zapis, LongestNamesKeepTheTemporaryNameWithinTheLimit) {
+    DocasnaSlozka d;
+    std::string cesky(120, 'a');
+    for (int i = 0; i < 60; ++i) {
+        cesky += "ř"; // two bytes each: a cut must not split one
+    }
+    for (const std::string& nazev : {std::string(251, 'a') + ".abo", cesky + ".abo"}) {
+        UlozSouborABO(d.Cesta(nazev), Radky);
+        UlozSouborABO(d.Cesta(nazev), Radky); // replacing, too
+        EXPECT_EQ(Precti(d.Cesta(nazev)), "UHL1 nov\xFD\r\n5 +\r\n") << nazev.size();
+    }
+    EXPECT_EQ(PocetSouboru(d.Slozka()), 2u);
+}
+
+TEST(Zapis, LeftoversOfAKilledWriteAreRemovedNextTime) {
+    DocasnaSlozka d;
+    const std::string opusteny = d.Cesta(".ven.abo.halvek-0badf00d.tmp");
+    const std::string rozepsany = d.Cesta(".ven.abo.halvek-12345678.tmp");
+    const std::string cizi = d.Cesta(".jiny.abo.halvek-0badf00d.tmp");
+    for (const auto& c : {opusteny, rozepsany, cizi}) {
+        test::Zapis(c, "pul souboru");
+    }
+    // Another writer is still at work on its own temporary file: it holds the lock.
+    const int pisar = ::open(rozepsany.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(pisar, LOCK_EX), 0);
+    UlozSouborABO(d.Cesta("ven.abo"), Radky);
+    EXPECT_FALSE(std::filesystem::exists(opusteny));
+    EXPECT_TRUE(std::filesystem::exists(rozepsany));
+    EXPECT_TRUE(std::filesystem::exists(cizi));
+    ::close(pisar);
+}
+
+TEST(Zapis, InterruptionDuringTheWriteRemovesTheTemporaryFile) {
+    DocasnaSlozka d;
+    const std::string cesta = d.Cesta("ven.abo");
+    test::Zapis(cesta, "puvodni");
+    for (int signal : {SIGINT, SIGTERM}) {
+        const auto v = test::VPodprocesu([] { SmazRozepsanyPriPreruseni(); },
+                                         [&] {
+                                             // The signal comes while the file is being written.
+                                             static int s;
+                                             s = signal;
+                                             testovaci::PredPrejmenovanim = [] {
+                                                 ::raise(s);
+                                                 return 0;
+                                             };
+                                             UlozSouborABO(cesta, Radky);
+                                             return std::string("dopsano");
+                                         });
+        EXPECT_FALSE(v.dobehl);
+        EXPECT_EQ(v.jak, "signál " + std::to_string(signal));
+        EXPECT_EQ(Precti(cesta), "puvodni");
+        EXPECT_EQ(PocetSouboru(d.Slozka()), 1u) << "the temporary file stays behind";
+    }
+    // Without a write in progress there is nothing to remove.
+    SmazRozepsanySoubor();
+    EXPECT_EQ(PocetSouboru(d.Slozka()), 1u);
 }
 
 } // namespace
