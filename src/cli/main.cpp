@@ -3,9 +3,11 @@
 #include "bank_codes.h"
 #include "checks.h"
 #include "console.h"
+#include "czech_plural.h"
 #include "error.h"
 #include "export.h"
 #include "files.h"
+#include "interrupt.h"
 #include "json_reader.h"
 #include "options.h"
 #include "order_table.h"
@@ -20,7 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <iterator>
+#include <new>
 
 namespace {
 
@@ -73,15 +75,15 @@ void VypisTabulku(const TabulkaPrikazu& tabulka) {
     std::fflush(stdout);
 }
 
+std::string NazevVstupu(const Volby& v) {
+    return v.vstup == "-" ? "Standardní vstup" : "Soubor „" + v.vstup + "“";
+}
+
 // Reads the input into the table; a notice for the user (an empty file) goes to stderr.
 void NactiVstup(const Volby& v, TabulkaPrikazu& tabulka) {
     std::optional<std::string> hlaseni;
     if (v.vstup == "-") {
-        std::string bajty{std::istreambuf_iterator<char>(std::cin), {}};
-        if (std::cin.bad()) {
-            throw Chyba("Nelze číst standardní vstup.");
-        }
-        hlaseni = NactiCSVZTextu(tabulka, std::move(bajty));
+        hlaseni = NactiCSVZTextu(tabulka, NactiStandardniVstup());
     } else {
         switch (v.format.value_or(FormatPodlePripony(v.vstup))) {
         case FormatVstupu::Csv:
@@ -104,15 +106,10 @@ void NactiVstup(const Volby& v, TabulkaPrikazu& tabulka) {
 int VypisKontrolu(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
                   const std::string& cestaNastaveni, const Datum& datum, const SeznamBank& banky) {
     std::size_t chyby = 0;
-    std::size_t upozorneni = 0;
     std::string text; // one write: standard error is unbuffered
     for (const Nalez& n : ZkontrolujDavku(tabulka, nastaveni, datum, Dnes(), banky)) {
         text += PopisNalezu(n) + '\n';
-        if (n.zavaznost == Zavaznost::Chyba) {
-            ++chyby;
-        } else {
-            ++upozorneni;
-        }
+        chyby += n.zavaznost == Zavaznost::Chyba;
     }
     std::cerr << text;
     if (ChybaNastaveni(nastaveni)) {
@@ -121,11 +118,9 @@ int VypisKontrolu(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
     if (chyby > 0) {
         return NeprosloKontrolou;
     }
-    std::cout << "Kontrola v pořádku: " << tabulka.PocetRadku() << " příkazů";
-    if (upozorneni > 0) {
-        std::cout << ", upozornění: " << upozorneni;
-    }
-    std::cout << ".\n";
+    // The warnings are listed above; the check itself passed.
+    std::cout << "Kontrola v pořádku: "
+              << PocetSlovy(tabulka.PocetRadku(), "příkaz", "příkazy", "příkazů") << ".\n";
     return Hotovo;
 }
 
@@ -139,6 +134,11 @@ int Spust(const Volby& v) {
         }
         std::cerr << e.what() << '\n';
         return ChybaVstupuVystupu;
+    } catch (const std::bad_alloc&) {
+        std::cerr << NazevVstupu(v)
+                  << " nelze načíst: nedostatek paměti. Rozdělte příkazy do "
+                     "menších souborů, nebo zavřete jiné programy.\n";
+        return ChybaVstupuVystupu;
     }
     if (v.tabulka) {
         VypisTabulku(tabulka);
@@ -149,11 +149,19 @@ int Spust(const Volby& v) {
     Nastaveni nastaveni;
     try {
         if (v.nastaveni) {
+            // A file named on the command line is meant to be used: no silent defaults.
             cestaNastaveni = *v.nastaveni;
+            if (!SouborExistuje(cestaNastaveni)) {
+                throw Chyba("Soubor nastavení „" + cestaNastaveni +
+                            "“ neexistuje. Zadejte u volby -s existující soubor, nebo volbu "
+                            "vynechte a použije se „Halvek.ini“ vedle programu.");
+            }
         } else {
-            const std::string slozka = SlozkaNastaveni();
-            PrevezmiStarySoubor(slozka);
-            cestaNastaveni = slozka + NazevSouboruNastaveni;
+            auto soubor = NajdiSouborNastaveni(SlozkaNastaveni());
+            cestaNastaveni = soubor.cesta;
+            if (soubor.hlaseni) {
+                std::cerr << *soubor.hlaseni << '\n';
+            }
         }
         nastaveni = NactiNastaveni(cestaNastaveni);
     } catch (const Chyba& e) {
@@ -211,6 +219,7 @@ int Spust(const Volby& v) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> argumenty = PripravKonzoli(argc, argv);
+    SmazRozepsanyPriPreruseni();
     Volby volby;
     try {
         volby = CtiVolby(argumenty);
@@ -228,8 +237,14 @@ int main(int argc, char** argv) {
     }
     try {
         return Spust(volby);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "Převod se nepodařil: nedostatek paměti. Rozdělte příkazy do menších "
+                     "souborů, nebo zavřete jiné programy.\n";
+    } catch (const Chyba& e) {
+        std::cerr << e.what() << '\n';
     } catch (const std::exception& e) {
-        std::cerr << "halvek-abo: " << e.what() << '\n';
-        return ChybaVstupuVystupu;
+        std::cerr << "Převod se nepodařil kvůli vnitřní chybě programu (" << e.what()
+                  << "). Nic se nezapsalo; nahlaste prosím chybu.\n";
     }
+    return ChybaVstupuVystupu;
 }

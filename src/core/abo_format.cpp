@@ -115,6 +115,10 @@ void Hlavicky(const Datum& datum, const TINI& ini, std::vector<std::string>& rad
 void Konce(std::vector<std::string>& radky) {
     radky.emplace_back("3 +");
     radky.emplace_back("5 +");
+    // One character for one, so every field keeps its width.
+    for (std::string& r : radky) {
+        NahradRidiciZnaky(r);
+    }
 }
 
 } // namespace
@@ -181,6 +185,15 @@ std::string FiltrujZpravu(std::string_view zprava) {
         pos += n;
     }
     return vysledek;
+}
+
+void NahradRidiciZnaky(std::string& radek) {
+    for (char& c : radek) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            c = ' ';
+        }
+    }
 }
 
 std::string DatumABO(const Datum& d) {

@@ -39,10 +39,15 @@ std::string FormatujUcet(std::string_view ucet);
 // Characters the bank does not take in a message become spaces; the length stays.
 std::string FiltrujZpravu(std::string_view zprava);
 
+// Every control character (bytes 0 to 31 and 127) becomes one space, in place: a line break
+// or a NUL inside a field would otherwise split a line of the bank file or forge one.
+void NahradRidiciZnaky(std::string& radek);
+
 // The date as "ddmmyy".
 std::string DatumABO(const Datum& datum);
 
-// Lines without line ends; `radky` is cleared first. `celkem` is the sum in crowns.
+// Lines without line ends and without control characters; `radky` is cleared first. `celkem` is the
+// sum in crowns.
 void VytvorABOVicePolozek(const Datum& datum, const TINI& ini, const std::vector<TPolozka>& polozky,
                           double celkem, std::vector<std::string>& radky);
 void VytvorABOJednaPolozka(const Datum& datum, const TINI& ini,

@@ -102,18 +102,21 @@ std::string Formatuj(double x, bool seskupit) {
     return text;
 }
 
-// The strict conversion without an exception: false when the text is no number.
-bool Preved(std::string_view text, double& hodnota) {
+enum class Prevod { Cislo, NeniCislo, MimoRozsah };
+
+// The strict conversion without an exception. A number beyond the range of a double is no
+// number to the strict conversion; MimoRozsah tells it apart for the exponent form.
+Prevod PrevedSRozsahem(std::string_view text, double& hodnota) {
     const FormatCisla f = AktualniFormatCisla();
     if (text.size() >= NejvyseBajtu) {
-        return false;
+        return Prevod::NeniCislo;
     }
     if (f.oddelovacTisicu != f.desetinnyOddelovac && f.oddelovacTisicu != '\0' &&
         text.find(f.oddelovacTisicu) != std::string_view::npos) {
-        return false;
+        return Prevod::NeniCislo;
     }
     if (f.desetinnyOddelovac != '.' && text.find('.') != std::string_view::npos) {
-        return false;
+        return Prevod::NeniCislo;
     }
     const std::string_view t = Orizni(text);
     // The number rewritten for from_chars: digits, ".", digits, "e", exponent.
@@ -144,7 +147,7 @@ bool Preved(std::string_view text, double& hodnota) {
         }
     }
     if (cislic == 0) {
-        return false;
+        return Prevod::NeniCislo;
     }
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         normal[n++] = 'e';
@@ -157,19 +160,68 @@ bool Preved(std::string_view text, double& hodnota) {
             normal[n++] = t[i++];
         }
         if (i == zacatek) {
-            return false;
+            return Prevod::NeniCislo;
         }
     }
     if (i != t.size()) {
-        return false;
+        return Prevod::NeniCislo;
     }
     double v = 0;
     const auto [konec, chyba] = std::from_chars(normal, normal + n, v);
+    if (chyba == std::errc::result_out_of_range && konec == normal + n) {
+        return Prevod::MimoRozsah;
+    }
     if (chyba != std::errc() || konec != normal + n) {
-        return false;
+        return Prevod::NeniCislo;
     }
     hodnota = zaporne ? -v : v;
-    return true;
+    return Prevod::Cislo;
+}
+
+bool Preved(std::string_view text, double& hodnota) {
+    return PrevedSRozsahem(text, hodnota) == Prevod::Cislo;
+}
+
+// An amount in exponent form ("1e3", "1,0E7") after the rule's steps 3 and 4 is read by its
+// value: dropping the "e" would turn 1e3 into 13. False for any other text.
+bool CtiExponent(std::string_view orez, char desetinny, double& x) {
+    char upraveny[NejvyseBajtu];
+    std::size_t n = 0;
+    bool exponent = false;
+    for (char c : orez) {
+        if (c == ' ') {
+            continue;
+        }
+        if (n == sizeof upraveny) {
+            return false;
+        }
+        if (c == '.' || c == ',') {
+            c = desetinny;
+        }
+        exponent = exponent || c == 'e' || c == 'E';
+        upraveny[n++] = c;
+    }
+    if (!exponent) {
+        return false;
+    }
+    const std::string_view t(upraveny, n);
+    switch (PrevedSRozsahem(t, x)) {
+    case Prevod::Cislo:
+        return true;
+    case Prevod::MimoRozsah: {
+        // Too large becomes infinite, which no check lets through; too small becomes 0.
+        const auto e = t.find_last_of("eE");
+        const bool maly = e + 1 < t.size() && t[e + 1] == '-';
+        x = maly ? 0.0 : HUGE_VAL;
+        if (t.find('-') == 0) {
+            x = -x;
+        }
+        return true;
+    }
+    case Prevod::NeniCislo:
+        break;
+    }
+    return false;
 }
 
 // The bytes TextNaCislo keeps: "-", digits and the decimal separator.
@@ -193,6 +245,9 @@ std::string UpravCastku(std::string_view vstup) {
     const std::string_view orez = Orizni(vstup);
     if (orez.empty()) {
         return std::string("0") + desetinny + "00";
+    }
+    if (double x = 0; CtiExponent(orez, desetinny, x)) {
+        return FormatujCastku(x);
     }
     // Both marks are read as the decimal mark, so an amount keeps its value in any format;
     // spaces go. What TextNaCislo then keeps is gathered at once.

@@ -82,8 +82,12 @@ std::string BajtySouboruABO(const std::vector<std::string>& radky) {
     }
     std::string bajty;
     bajty.reserve(delka);
+    std::string radek;
     for (const std::string& r : radky) {
-        PridejCp1250(bajty, r);
+        // Lines edited in the preview come here too.
+        radek = r;
+        NahradRidiciZnaky(radek);
+        PridejCp1250(bajty, radek);
         bajty += "\r\n";
     }
     return bajty;

@@ -12,6 +12,9 @@ std::string PopisSystemoveChyby(int cisloChyby);
 // Reads the whole file; throws Chyba naming the file and the reason.
 std::string NactiSoubor(const std::string& cesta);
 
+// Reads standard input whole, with the same limits as a file (no device, at most 2 GiB).
+std::string NactiStandardniVstup();
+
 // Hands the file to `cast` piece by piece, for readers that need not hold it whole.
 void CtiPoCastech(const std::string& cesta, const std::function<void(std::string_view)>& cast);
 
@@ -28,7 +31,8 @@ extern int (*PredPrejmenovanim)();
 
 bool SouborExistuje(const std::string& cesta);
 
-// Renames without replacing an existing target; false when nothing was renamed.
-bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na);
+// Renames without replacing an existing target; false when nothing was renamed, and then
+// `cisloChyby` (when given) receives the system's error number (EEXIST for an existing target).
+bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na, int* cisloChyby = nullptr);
 
 } // namespace halvek

@@ -92,8 +92,9 @@ IniSoubor IniSoubor::Otevri(const std::string& cesta) {
 
 IniSoubor IniSoubor::ZBajtu(std::string_view bajty) {
     IniSoubor ini;
-    const std::string text = DekodujPodleBom(bajty, &ini.kodovani_);
-    for (std::string_view syrovy : RozdelNaRadky(text)) {
+    const std::string text = DekodujSKodovanim(bajty, ini.kodovani_);
+    CteckaRadku ctecka(text);
+    for (std::string_view syrovy; ctecka.Dalsi(syrovy);) {
         const std::string_view radek = Orizni(syrovy);
         if (radek.empty()) {
             continue;

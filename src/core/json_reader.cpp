@@ -3,12 +3,15 @@
 #include "amount.h"
 #include "error.h"
 #include "files.h"
+#include "message_text.h"
 #include "tab_text.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <unordered_set>
 #include <vector>
 
 namespace halvek {
@@ -56,18 +59,14 @@ public:
 
     bool start_object(std::size_t) override {
         Zacni(Druh::Objekt, {});
-        Vnor(true);
-        return true;
+        return Vnor(true);
     }
     bool key(string_t& klic) override {
         Uroven& u = zasobnik_[hloubka_ - 1];
-        for (const std::string& k : u.klice) {
-            if (k == klic) {
-                chyba = "klíč „" + klic + "“ je v jednom objektu dvakrát";
-                return false;
-            }
+        if (!u.PridejKlic(klic)) {
+            chyba = "klíč „" + TextDoZpravy(klic) + "“ je v jednom objektu dvakrát";
+            return false;
         }
-        u.klice.push_back(klic);
         u.pole = -1;
         if (hloubka_ == 2 && korenJePole) {
             for (std::size_t i = 0; i < KlicePoli.size(); ++i) {
@@ -88,49 +87,96 @@ public:
         } else {
             Zacni(Druh::Pole, {});
         }
-        Vnor(false);
-        return true;
+        return Vnor(false);
     }
     bool end_array() override {
         --hloubka_;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&,
+    bool parse_error(std::size_t pozice, const std::string&,
                      const nlohmann::detail::exception& e) override {
         // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
-        chyba = e.what();
+        std::string detail = e.what();
+        if (const auto konec = detail.find("] ");
+            detail.rfind("[json.", 0) == 0 && konec != std::string::npos) {
+            detail.erase(0, konec + 2);
+        }
+        std::string kde = "bajt " + std::to_string(pozice);
         const std::string uvod = "parse error at line ";
-        const auto zacatek = chyba.find(uvod);
         int radek = 0;
         int sloupec = 0;
         int precteno = 0;
-        if (zacatek != std::string::npos &&
-            std::sscanf(chyba.c_str() + zacatek + uvod.size(), "%d, column %d: %n", &radek,
-                        &sloupec, &precteno) == 2 &&
+        if (detail.rfind(uvod, 0) == 0 &&
+            std::sscanf(detail.c_str() + uvod.size(), "%d, column %d: %n", &radek, &sloupec,
+                        &precteno) == 2 &&
             precteno > 0) {
-            chyba = "řádek " + std::to_string(radek) + ", sloupec " + std::to_string(sloupec) +
-                    ": " + chyba.substr(zacatek + uvod.size() + static_cast<std::size_t>(precteno));
+            kde = "řádek " + std::to_string(radek) + ", sloupec " + std::to_string(sloupec);
+            detail.erase(0, uvod.size() + static_cast<std::size_t>(precteno));
         }
+        // The common faults in Czech; the library's own words follow in brackets.
+        const char* popis = "chyba syntaxe";
+        if (e.id == 406) {
+            popis = "číslo je mimo rozsah";
+        } else if (detail.find("unexpected end of input") != std::string::npos) {
+            popis = "soubor nečekaně končí";
+        } else if (detail.find("UTF-8") != std::string::npos) {
+            popis = "text není platné UTF-8";
+        } else if (detail.find("control character") != std::string::npos) {
+            popis = "řídicí znak uvnitř textu";
+        } else if (detail.find("expected end of input") != std::string::npos) {
+            popis = "za koncem hodnoty následuje další obsah";
+        }
+        chyba = kde + ": " + popis + " (" + TextDoZpravy(detail, 200) + ")";
         return false;
     }
 
 private:
     struct Uroven {
         bool objekt = false;
-        std::vector<std::string> klice; // objects are small: a list is quicker than a set
+        // An order has a few keys, for which a list is quickest; a set takes over beyond that,
+        // so an object of many keys costs no quadratic time.
+        std::vector<std::string> klice;
+        std::unordered_set<std::string> mnozina;
         int pole = -1; // the field of the member being read, in an element of the root array
+
+        bool PridejKlic(const std::string& klic) {
+            constexpr std::size_t NejvyseVSeznamu = 16;
+            if (!mnozina.empty()) {
+                return mnozina.insert(klic).second;
+            }
+            if (std::find(klice.begin(), klice.end(), klic) != klice.end()) {
+                return false;
+            }
+            klice.push_back(klic);
+            if (klice.size() > NejvyseVSeznamu) {
+                mnozina.insert(std::make_move_iterator(klice.begin()),
+                               std::make_move_iterator(klice.end()));
+                klice.clear();
+            }
+            return true;
+        }
     };
 
-    // Levels are kept and reused, so a deep document costs no allocation per value.
-    void Vnor(bool objekt) {
+    // Levels are kept and reused, so a deep document costs no allocation per value. An order
+    // file is two levels deep; far deeper is no order file, and each level costs memory.
+    bool Vnor(bool objekt) {
+        if (hloubka_ == NejvetsiHloubka) {
+            chyba = "hodnoty jsou vnořeny hlouběji než do " + std::to_string(NejvetsiHloubka) +
+                    " úrovní (dávka příkazů má dvě)";
+            return false;
+        }
         if (hloubka_ == zasobnik_.size()) {
             zasobnik_.emplace_back();
         }
         Uroven& u = zasobnik_[hloubka_++];
         u.objekt = objekt;
         u.klice.clear();
+        u.mnozina.clear();
         u.pole = -1;
+        return true;
     }
+
+    static constexpr std::size_t NejvetsiHloubka = 64;
 
     // A value begins: an element of the root array, or a field of such an element.
     void Zacni(Druh druh, std::string&& text) {
@@ -169,7 +215,8 @@ std::optional<std::string> NactiJSONZBajtu(TabulkaPrikazu& tabulka, std::string_
     }
     Sber sber;
     if (!json::sax_parse(bajty.begin(), bajty.end(), &sber)) {
-        throw Chyba("Soubor „" + nazev + "“ není platný JSON: " + sber.chyba);
+        throw Chyba("Soubor „" + nazev + "“ není platný JSON: " + sber.chyba +
+                    ". Opravte soubor, nebo vyberte jiný.");
     }
     // The rules by element, in order; an element that breaks one ends the reading with the
     // row and the fields before it in place.

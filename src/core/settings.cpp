@@ -3,13 +3,26 @@
 #include "files.h"
 #include "ini_file.h"
 
+#include <cerrno>
+
 namespace halvek {
 
 void PrevezmiStarySoubor(const std::string& slozka) {
+    NajdiSouborNastaveni(slozka);
+}
+
+SouborNastaveni NajdiSouborNastaveni(const std::string& slozka) {
     const std::string stary = slozka + StaryNazevSouboruNastaveni;
-    if (SouborExistuje(stary)) {
-        PrejmenujBezNahrazeni(stary, slozka + NazevSouboruNastaveni);
+    const std::string novy = slozka + NazevSouboruNastaveni;
+    int cislo = 0;
+    if (!SouborExistuje(stary) || SouborExistuje(novy) ||
+        PrejmenujBezNahrazeni(stary, novy, &cislo) || cislo == EEXIST) {
+        return {novy, std::nullopt};
     }
+    return {stary, "Starší soubor nastavení „" + stary + "“ nelze přejmenovat na „" +
+                       NazevSouboruNastaveni + "“ (" + PopisSystemoveChyby(cislo) +
+                       "), nastavení se proto čte z něj. Přejmenujte jej ručně, nebo povolte "
+                       "zápis do složky programu."};
 }
 
 Nastaveni CtiNastaveni(const IniSoubor& ini) {

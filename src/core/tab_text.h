@@ -12,12 +12,27 @@ namespace halvek {
 inline constexpr const char* HlaseniPrazdnySoubor = "Vybraný soubor neobsahuje žádný záznam.";
 
 // Lines end at CR LF, LF or CR; a line end at the very end makes no further empty line.
+class CteckaRadku {
+public:
+    explicit CteckaRadku(std::string_view text) : text_(text) {}
+    // The next line without its end; false after the last one.
+    bool Dalsi(std::string_view& radek);
+
+private:
+    std::string_view text_;
+    std::size_t pozice_ = 0;
+};
+
+// All the lines at once, for short texts (the clipboard, the settings file).
 std::vector<std::string_view> RozdelNaRadky(std::string_view text);
 
 // Appends one order per non-blank line (fields split at TAB, the third through UpravCastku),
 // skipping a header line that contains "CisloUctu". A line with more than seven fields
 // stops the reading with ChybaRozsahu; the rows before it, and its first seven fields, stay.
 void VlozRadky(TabulkaPrikazu& tabulka, const std::vector<std::string_view>& radky);
+
+// The same for a whole text, walked line by line.
+void VlozText(TabulkaPrikazu& tabulka, std::string_view text);
 
 // Reads a tab-separated file into new rows. Returns the message for the user when the file
 // holds no line at all; throws Chyba naming the file when it cannot be read or a line is too long.

@@ -97,8 +97,19 @@ std::string DekodujText(std::string bajty) {
     return DekodujCp1250(b);
 }
 
+std::string DekodujSKodovanim(std::string_view bajty, Kodovani& kodovani) {
+    std::string text = DekodujPodleBom(bajty, &kodovani);
+    if (kodovani == Kodovani::Utf8 && !JePlatneUtf8(text)) {
+        kodovani = Kodovani::Cp1250;
+        return DekodujCp1250(bajty);
+    }
+    return text;
+}
+
 std::string Zakoduj(std::string_view utf8, Kodovani kodovani) {
     switch (kodovani) {
+    case Kodovani::Cp1250:
+        return ZakodujCp1250(utf8);
     case Kodovani::Utf16LeBom:
         return ZakodujUtf16(utf8, false);
     case Kodovani::Utf16BeBom:

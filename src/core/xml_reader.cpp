@@ -3,8 +3,10 @@
 #include "amount.h"
 #include "error.h"
 #include "files.h"
+#include "message_text.h"
 #include "xml_encodings.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
@@ -48,11 +50,21 @@ struct ChybaParseru {
     int sloupec = 0;
 };
 
+// Internal entities can make a small file expand into gigabytes of text. Real text never
+// outgrows its file; this much room is left for entities, and a field may not pass the cap.
+constexpr std::size_t NasobekVelikosti = 10;
+constexpr std::size_t RezervaTextu = 10u << 20;
+constexpr std::size_t NejdelsiPole = 10u << 20;
+
 // Follows the parser's events and keeps only what the table needs: for every "zaznam" child
 // of the root, the text of the first direct child of each field name.
 struct Sber {
     TabulkaPrikazu radky;
     ChybaParseru chyba;
+    std::string prekroceno;    // why the reading was stopped, when it was
+    std::size_t poslano = 0;   // bytes of the file handed to the parser
+    std::size_t textu = 0;     // characters of text the parser has reported
+    std::size_t rozvinuto = 0; // characters of entity text referenced
 
     int hloubka = 0; // of the element being read; the root is 1
     bool vZaznamu = false;
@@ -137,8 +149,54 @@ void KonecElementu(void* k, const xmlChar*, const xmlChar*, const xmlChar*) {
     Stav(k).Konec();
 }
 
+// False, with the parser stopped, when the text has grown past its bounds.
+bool VMezich(void* k, std::size_t delka) {
+    Sber& s = Stav(k);
+    if (!s.prekroceno.empty()) {
+        return false;
+    }
+    s.textu += delka;
+    if (s.textu > NasobekVelikosti * s.poslano + RezervaTextu) {
+        s.prekroceno = "text v něm po rozvinutí entit přesahuje " +
+                       std::to_string(NasobekVelikosti) +
+                       "násobek velikosti souboru; takový soubor není dávka příkazů";
+    } else if (s.ctenePole >= 0 && s.text.size() + s.useky.size() + delka > NejdelsiPole) {
+        s.prekroceno = "pole " + std::string(NazvyPoli[s.ctenePole]) + " záznamu " +
+                       std::to_string(s.radky.PocetRadku() + 1) + " je delší než " +
+                       std::to_string(NejdelsiPole >> 20) + " MB";
+    }
+    if (!s.prekroceno.empty()) {
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(k));
+        return false;
+    }
+    return true;
+}
+
+// Each reference is counted before the library expands it: the expansion itself is what costs
+// the time, long before any text is reported.
+xmlEntityPtr Entita(void* k, const xmlChar* jmeno) {
+    xmlEntityPtr entita = xmlSAX2GetEntity(k, jmeno);
+    Sber& s = Stav(k);
+    if (entita && s.prekroceno.empty()) {
+        s.rozvinuto += static_cast<std::size_t>(std::max(entita->length, 0));
+        if (s.rozvinuto > NasobekVelikosti * s.poslano + RezervaTextu) {
+            s.prekroceno = "text v něm po rozvinutí entit přesahuje " +
+                           std::to_string(NasobekVelikosti) +
+                           "násobek velikosti souboru; takový soubor není dávka příkazů";
+        }
+    }
+    if (!s.prekroceno.empty()) {
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(k));
+        return nullptr;
+    }
+    return entita;
+}
+
 void Znaky(void* k, const xmlChar* znaky, int delka) {
     Sber& s = Stav(k);
+    if (!VMezich(k, static_cast<std::size_t>(delka))) {
+        return;
+    }
     if (s.ctenePole >= 0) {
         s.useky.append(reinterpret_cast<const char*>(znaky), static_cast<std::size_t>(delka));
     }
@@ -146,6 +204,9 @@ void Znaky(void* k, const xmlChar* znaky, int delka) {
 
 void Cdata(void* k, const xmlChar* znaky, int delka) {
     Sber& s = Stav(k);
+    if (!VMezich(k, static_cast<std::size_t>(delka))) {
+        return;
+    }
     if (s.ctenePole >= 0) {
         s.UkonciUsek();
         s.text.append(reinterpret_cast<const char*>(znaky), static_cast<std::size_t>(delka));
@@ -184,9 +245,46 @@ struct UvolniKontext {
     }
 };
 
+// The common faults in Czech; the library's own words follow in brackets.
+const char* PopisChyby(int kod) {
+    switch (kod) {
+    case XML_ERR_DOCUMENT_END:
+        return "za koncem dokumentu následuje další obsah";
+    case XML_ERR_TAG_NAME_MISMATCH:
+        return "počáteční a koncová značka elementu si neodpovídají";
+    case XML_ERR_TAG_NOT_FINISHED:
+    case XML_ERR_GT_REQUIRED:
+    case XML_ERR_LTSLASH_REQUIRED:
+        return "element není ukončen";
+    case XML_ERR_DOCUMENT_START:
+        return "dokument nezačíná elementem";
+    case XML_ERR_UNDECLARED_ENTITY:
+        return "odkaz na nedefinovanou entitu";
+    case XML_ERR_ENTITY_LOOP:
+        return "entity se odkazují samy na sebe nebo se rozvinou do nepřiměřené délky";
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_DEC_CHARREF:
+    case XML_ERR_INVALID_HEX_CHARREF:
+    case XML_ERR_INVALID_CHARREF:
+        return "neplatný znak";
+    case XML_ERR_INVALID_ENCODING:
+        return "text neodpovídá kódování dokumentu";
+    case XML_ERR_UNSUPPORTED_ENCODING:
+        return "neznámé kódování";
+    case XML_ERR_ATTRIBUTE_REDEFINED:
+        return "atribut je u elementu dvakrát";
+    case XML_ERR_NO_MEMORY:
+        return "nedostatek paměti";
+    default:
+        return "chyba syntaxe";
+    }
+}
+
 [[noreturn]] void Neplatny(const std::string& nazev, const ChybaParseru& chyba) {
+    const std::string uvod = "Soubor „" + nazev + "“ není platný dokument XML";
+    const std::string rada = " Opravte soubor, nebo vyberte jiný.";
     if (chyba.kod == XML_ERR_DOCUMENT_EMPTY) {
-        throw Chyba("Soubor „" + nazev + "“ není platný dokument XML: je prázdný.");
+        throw Chyba(uvod + ": je prázdný." + rada);
     }
     std::string kde;
     if (chyba.radek > 0) {
@@ -195,8 +293,10 @@ struct UvolniKontext {
             kde += ", sloupec " + std::to_string(chyba.sloupec);
         }
     }
-    throw Chyba("Soubor „" + nazev + "“ není platný dokument XML" + kde + ": " +
-                (chyba.nastala ? chyba.zprava : std::string("neznámá chyba")));
+    const std::string popis = chyba.nastala ? std::string(PopisChyby(chyba.kod)) + " (" +
+                                                  TextDoZpravy(chyba.zprava, 200) + ")"
+                                            : std::string("neznámá chyba");
+    throw Chyba(uvod + kde + ": " + popis + "." + rada);
 }
 
 // Parses a document handed over in pieces; rows reach the table only once the whole document
@@ -218,14 +318,16 @@ public:
             const std::size_t kus = std::min<std::size_t>(cast.size(), 1 << 20);
             Posli(cast.data(), kus, false);
             cast.remove_prefix(kus);
+            ZkontrolujMeze();
         }
     }
 
     void Dokonci(TabulkaPrikazu& tabulka) {
         if (!kontext_) {
-            throw Chyba("Soubor „" + nazev_ + "“ není platný dokument XML: je prázdný.");
+            Neplatny(nazev_, ChybaParseru{true, XML_ERR_DOCUMENT_EMPTY, {}, 0, 0});
         }
         Posli(nullptr, 0, true);
+        ZkontrolujMeze();
         if (!kontext_->wellFormed || sber_.chyba.nastala) {
             Neplatny(nazev_, sber_.chyba);
         }
@@ -233,7 +335,15 @@ public:
     }
 
 private:
+    void ZkontrolujMeze() const {
+        if (!sber_.prekroceno.empty()) {
+            throw Chyba("Soubor „" + nazev_ + "“ nelze načíst: " + sber_.prekroceno +
+                        ". Zkontrolujte, že jde o soubor s příkazy.");
+        }
+    }
+
     void Posli(const char* data, std::size_t delka, bool konec) {
+        sber_.poslano += delka;
         if (!kontext_) {
             Zacni(data, delka);
             return;
@@ -241,8 +351,20 @@ private:
         xmlParseChunk(kontext_.get(), data, static_cast<int>(delka), konec ? 1 : 0);
     }
 
-    // The first piece also tells the parser the encoding.
+    // The first piece also tells the parser the encoding. UTF-16 without a byte-order mark
+    // is recognised by the library only after "<?"; a mark put in front tells it always.
     void Zacni(const char* data, std::size_t delka) {
+        const std::string_view prvni(data ? data : "", data ? delka : 0);
+        std::string sZnackou;
+        if (prvni.substr(0, 2) == std::string_view("\0<", 2)) {
+            sZnackou = std::string("\xFE\xFF") + std::string(prvni);
+        } else if (prvni.substr(0, 2) == std::string_view("<\0", 2)) {
+            sZnackou = std::string("\xFF\xFE") + std::string(prvni);
+        }
+        if (!sZnackou.empty()) {
+            data = sZnackou.data();
+            delka = sZnackou.size();
+        }
         kontext_.reset(xmlCreatePushParserCtxt(nullptr, nullptr, data, static_cast<int>(delka),
                                                nazev_.c_str()));
         if (!kontext_) {
@@ -259,6 +381,7 @@ private:
         obsluha->comment = Komentar;
         obsluha->processingInstruction = Instrukce;
         obsluha->reference = nullptr;
+        obsluha->getEntity = Entita;
         obsluha->serror = ZachytChybu;
         kontext_->_private = &sber_;
         // Internal entities are substituted within the library's limits; external ones reach

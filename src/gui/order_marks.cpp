@@ -1,6 +1,7 @@
 #include "order_marks.h"
 
 #include "checks.h"
+#include "czech_plural.h"
 
 #include <algorithm>
 #include <limits>

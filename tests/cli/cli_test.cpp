@@ -8,6 +8,7 @@
 #include "platform/windows_text.h"
 #else
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 using halvek::test::DocasnaSlozka;
@@ -115,17 +116,32 @@ TEST_F(Prevodnik, FailedCheckWritesNothing) {
 
     // Settings without the client's account: the message names the settings file.
     halvek::test::Zapis(slozka_.Cesta("prikazy.txt"), "123\t0100\t10\n");
-    v = Spust({"-s", "neni.ini", "--check", "prikazy.txt"});
+    halvek::test::Zapis(slozka_.Cesta("bez-uctu.ini"), "[Konfigurace]\r\nNazevKlienta=X\r\n");
+    v = Spust({"-s", "bez-uctu.ini", "--check", "prikazy.txt"});
     EXPECT_EQ(v.kod, 1);
     EXPECT_NE(v.chyby.find("chybí číslo účtu klienta"), std::string::npos) << v.chyby;
-    EXPECT_NE(v.chyby.find("neni.ini"), std::string::npos) << v.chyby;
+    EXPECT_NE(v.chyby.find("bez-uctu.ini"), std::string::npos) << v.chyby;
+
+    // A settings file named on the command line must be there: no silent defaults.
+    v = Spust({"-s", "neni.ini", "--check", "prikazy.txt"});
+    EXPECT_EQ(v.kod, 3);
+    EXPECT_NE(v.chyby.find("Soubor nastavení „neni.ini“ neexistuje"), std::string::npos) << v.chyby;
     EXPECT_FALSE(std::filesystem::exists(slozka_.Cesta("neni.ini")));
 
     v = Spust({"-s", Data + "firma.ini", "--check", "prikazy.txt"});
     EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_EQ(v.vystup, "Kontrola v pořádku: 1 příkaz.\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(slozka_.Slozka()),
                             std::filesystem::directory_iterator()),
-              5); // prikazy.txt, ven.abo and the three of the runner
+              6); // prikazy.txt, ven.abo, bez-uctu.ini and the three of the runner
+    const std::pair<std::string, std::string> pocty[] = {
+        {"1\t0100\t10\n1\t0100\t10\n", "2 příkazy"},
+        {"1\t0100\t10\n1\t0100\t10\n1\t0100\t10\n1\t0100\t10\n1\t0100\t10\n", "5 příkazů"},
+    };
+    for (const auto& [vstup, text] : pocty) {
+        v = Spust({"-s", Data + "firma.ini", "--check", "-"}, vstup);
+        EXPECT_EQ(v.vystup, "Kontrola v pořádku: " + text + ".\n") << v.chyby;
+    }
 }
 
 TEST_F(Prevodnik, TablePrintsTheRowsAsRead) {
@@ -174,6 +190,32 @@ TEST_F(Prevodnik, UsageAndInputErrors) {
     EXPECT_EQ(Spust({"--help"}).kod, 0);
     EXPECT_NE(Spust({"-h"}).vystup.find("Použití: halvek-abo"), std::string::npos);
     EXPECT_EQ(Spust({"--version"}).vystup.rfind("halvek-abo ", 0), 0u);
+}
+
+TEST_F(Prevodnik, InputsThatAreNoBatchAreRefusedBeforeReading) {
+    // A sparse file of 3 GiB is refused by its size, not read; a device or a closed standard
+    // input by what it is.
+    const std::string velky = slozka_.Cesta("velky.csv");
+    halvek::test::Zapis(velky, "");
+    std::filesystem::resize_file(velky, 3ull << 30);
+    const struct {
+        std::string prikaz;
+        std::string vChybach;
+    } pripady[] = {
+        {Uvoz(HALVEK_ABO) + " --table " + Uvoz(velky), "„" + velky + "“: je větší než 2 GiB"},
+#ifdef _WIN32
+        {Uvoz(HALVEK_ABO) + " --table - <NUL", "standardní vstup: není to běžný soubor"},
+#else
+        {Uvoz(HALVEK_ABO) + " --table - </dev/zero", "standardní vstup: není to běžný soubor"},
+        {Uvoz(HALVEK_ABO) + " --table - <&-", "standardní vstup: vstup nebo výstup je zavřený"},
+#endif
+    };
+    for (const auto& p : pripady) {
+        const int kod = SpustPrikaz(slozka_.Slozka(), p.prikaz + " >.stdout 2>chyby");
+        EXPECT_EQ(kod, 3) << p.prikaz;
+        const std::string chyby = Precti(slozka_.Cesta("chyby"));
+        EXPECT_NE(chyby.find(p.vChybach), std::string::npos) << chyby;
+    }
 }
 
 TEST_F(Prevodnik, UnwritableOutputLeavesTheOldFile) {

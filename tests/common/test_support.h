@@ -5,10 +5,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace halvek::test {
 
@@ -54,6 +62,107 @@ inline void Zapis(const std::string& cesta, const std::string& obsah) {
     std::ofstream f(CestaZUtf8(cesta), std::ios::binary | std::ios::trunc);
     f << obsah;
 }
+
+#ifndef _WIN32 // child processes by fork(); the tests that need them skip on Windows
+// What a step run in a child process said, and how the child ended.
+struct VysledekPodprocesu {
+    std::string vystup;
+    bool dobehl = false; // ended normally with code 0
+    std::string jak;     // otherwise how: the signal or the exit code
+};
+
+// Runs `krok` in a child process after `priprava`; what `krok` returns comes back through a
+// pipe. An exception or a signal in the child is reported, never taken for success.
+inline VysledekPodprocesu VPodprocesu(const std::function<void()>& priprava,
+                                      const std::function<std::string()>& krok) {
+    int roura[2];
+    if (::pipe(roura) != 0) {
+        return {"", false, "pipe"};
+    }
+    const pid_t dite = ::fork();
+    if (dite == 0) {
+        ::close(roura[0]);
+        int kod = 0;
+        std::string v;
+        try {
+            priprava();
+            v = krok();
+        } catch (const std::exception& e) {
+            v = std::string("výjimka: ") + e.what();
+            kod = 2;
+        }
+        const ssize_t zapsano = ::write(roura[1], v.data(), v.size());
+        ::_exit(zapsano == static_cast<ssize_t>(v.size()) ? kod : 1);
+    }
+    ::close(roura[1]);
+    VysledekPodprocesu vysledek;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(roura[0], buf, sizeof buf)) > 0;) {
+        vysledek.vystup.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(roura[0]);
+    int stav = 0;
+    ::waitpid(dite, &stav, 0);
+    vysledek.dobehl = WIFEXITED(stav) && WEXITSTATUS(stav) == 0;
+    vysledek.jak = WIFSIGNALED(stav) ? "signál " + std::to_string(WTERMSIG(stav))
+                                     : "kód " + std::to_string(WEXITSTATUS(stav));
+    return vysledek;
+}
+
+// Runs `krok` where the folder cannot be written and returns what it returns. Root may write
+// anywhere, so for root the step runs in a child process as the user "nobody".
+inline std::string BezPravaZapisu(const std::string& slozka,
+                                  const std::function<std::string()>& krok) {
+    ::chmod(slozka.c_str(), 0555);
+    std::string vysledek;
+    if (::geteuid() != 0) {
+        vysledek = krok();
+    } else {
+        vysledek = VPodprocesu(
+                       [] {
+                           if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+                               throw std::runtime_error("setuid");
+                           }
+                       },
+                       krok)
+                       .vystup;
+    }
+    ::chmod(slozka.c_str(), 0755);
+    return vysledek;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HALVEK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HALVEK_ASAN 1
+#endif
+#endif
+
+// Runs `krok` in a child process that may take only `pametNavic` bytes of address space
+// beyond what it starts with, and `sekund` of processor time. AddressSanitizer reserves
+// terabytes of address space, so under it only the time is limited.
+inline VysledekPodprocesu SOmezenimZdroju(std::size_t pametNavic, int sekund,
+                                          const std::function<std::string()>& krok) {
+    return VPodprocesu(
+        [&] {
+            rlimit cas{static_cast<rlim_t>(sekund), static_cast<rlim_t>(sekund) + 1};
+            ::setrlimit(RLIMIT_CPU, &cas);
+#ifndef HALVEK_ASAN
+            std::ifstream statm("/proc/self/statm");
+            std::size_t stranek = 0;
+            statm >> stranek;
+            const auto mez = static_cast<rlim_t>(
+                stranek * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + pametNavic);
+            rlimit pamet{mez, mez};
+            ::setrlimit(RLIMIT_AS, &pamet);
+#else
+            (void)pametNavic;
+#endif
+        },
+        krok);
+}
+#endif
 
 // Sets a number format for one test and puts the previous one back.
 class SFormatem {

@@ -38,7 +38,7 @@ TEST(UpravCastku, CzechFormat) {
         {"(12,50)", "12,50"},
         {"1,234.56", "0,00"},
         {"1.234,56", "0,00"},
-        {"1e3", "13,00"},
+        {"1e3", "1000,00"}, // by its value, not "e" dropped
         {"+5", "5,00"},
         {"  150,5\t", "150,50"},
         {"007", "7,00"},
@@ -56,6 +56,37 @@ TEST(UpravCastku, FormatWithDecimalPointKeepsTheValue) {
         {"1250", "1250.00"}, {"", "0.00"},       {"1 234.5", "1234.50"},
     };
     for (const auto& p : pripady) {
+        EXPECT_EQ(UpravCastku(p.vstup), p.ocekavano) << "vstup: [" << p.vstup << "]";
+    }
+}
+
+TEST(UpravCastku, ExponentFormIsReadByItsValue) {
+    const struct {
+        FormatCisla format;
+        std::string vstup;
+        std::string ocekavano;
+    } pripady[] = {
+        {test::CeskyFormat, "1e3", "1000,00"},
+        {test::CeskyFormat, "1,0E7", "10000000,00"},
+        {test::CeskyFormat, "1.0E7", "10000000,00"},
+        {test::CeskyFormat, "1,5E+3", "1500,00"},
+        {test::CeskyFormat, " 1 5e-1 ", "1,50"},
+        {test::CeskyFormat, "-2E2", "-200,00"},
+        {test::CeskyFormat, "1E16", "10000000000000000,00"},
+        {test::CeskyFormat, "1E17", "1E17"},
+        // Beyond a double: too large stays refusable, too small is zero; never "1400".
+        {test::CeskyFormat, "1e400", "INF"},
+        {test::CeskyFormat, "1e-400", "0,00"},
+        // Not read by the strict conversion: the old rule, "e" and letters dropped.
+        {test::CeskyFormat, "1e3 Kč", "13,00"},
+        {test::CeskyFormat, "e3", "3,00"},
+        {test::CeskyFormat, "1e", "1,00"},
+        {test::CeskyFormat, "1,2,3e1", "0,00"},
+        {test::AnglickyFormat, "1,5E+3", "1500.00"},
+        {test::AnglickyFormat, "1.5e3", "1500.00"},
+    };
+    for (const auto& p : pripady) {
+        SFormatem f(p.format);
         EXPECT_EQ(UpravCastku(p.vstup), p.ocekavano) << "vstup: [" << p.vstup << "]";
     }
 }

@@ -102,6 +102,12 @@ TEST(ZkontrolujExport, RefusesWhatTheLineCannotHold) {
                            "na haléře je nulová."},
         {S(3, "10000000000"), "V záznamu 1 je příliš velká částka „10000000000“: do souboru ABO "
                               "se vejde nejvýše 9 999 999 999,99."},
+        {S(3, "1e16"), "V záznamu 1 je příliš velká částka „1e16“: do souboru ABO se vejde "
+                       "nejvýše 9 999 999 999,99."},
+        {S(3, "1,5E20"), "V záznamu 1 je příliš velká částka „1,5E20“: do souboru ABO se vejde "
+                         "nejvýše 9 999 999 999,99."},
+        {S(3, "1e400"), "V záznamu 1 je příliš velká částka „1e400“: do souboru ABO se vejde "
+                        "nejvýše 9 999 999 999,99."},
         {S(4, "12345678901"), "V záznamu 1 je chybný variabilní symbol „12345678901“: zadejte "
                               "nejvýše 10 číslic."},
         {S(4, "VS-1"), "V záznamu 1 je chybný variabilní symbol „VS-1“: zadejte nejvýše 10 "
@@ -117,8 +123,8 @@ TEST(ZkontrolujExport, RefusesWhatTheLineCannotHold) {
     // What the writer takes as it is passes.
     for (const RadekPrikazu& r :
          {S(1, "1234567890123456"), S(1, "-123"), S(1, "19-1122334455/0100"), S(1, "123/100"),
-          S(2, "100"), S(3, "9999999999,99"), S(3, "1 234,5"), S(3, "0,005"), S(4, ""), S(5, "1"),
-          S(7, "Zpráva | s čímkoli 日本")}) {
+          S(2, "100"), S(3, "9999999999,99"), S(3, "1 234,5"), S(3, "9,9E9"), S(3, "0,005"),
+          S(4, ""), S(5, "1"), S(7, "Zpráva | s čímkoli 日本")}) {
         EXPECT_EQ(Zprava({r}), "") << r[0] << " " << r[1] << " " << r[2];
     }
 }
@@ -211,6 +217,29 @@ TEST(SouborABO, BytesAndAtomicWrite) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.Slozka()),
                             std::filesystem::directory_iterator()),
               2);
+}
+
+TEST(VytvorRadkyABO, ControlCharactersNeverSplitOrForgeALine) {
+    test::SFormatem f(test::CeskyFormat);
+    Nastaveni n = Klient();
+    n.NazevKlienta = "FIRMA\r\n2 X";
+    RadekPrikazu forged = S(7, std::string("A\r\n2  99999999999999 100625"));
+    RadekPrikazu nul = S(7, std::string("x\0y\x1B\x7F\t", 6));
+    for (const auto& radky : {VytvorRadkyABO(Tabulka({forged, nul}), n, Datum{2025, 6, 10}),
+                              VytvorRadkyABO(Tabulka({forged}), n, Datum{2025, 6, 10})}) {
+        for (const std::string& r : radky) {
+            for (char c : r) {
+                EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << r;
+            }
+        }
+        EXPECT_EQ(radky.front().substr(10, 20), "FIRMA  2 X          ");
+    }
+    const auto radky = VytvorRadkyABO(Tabulka({forged, nul}), n, Datum{2025, 6, 10});
+    ASSERT_EQ(radky.size(), 7u);
+    EXPECT_NE(radky[3].find(" A  2  99999999999999 100625|"), std::string::npos) << radky[3];
+    EXPECT_NE(radky[4].find(" x y   |x y   "), std::string::npos) << radky[4];
+    // Lines edited in the preview are cleaned on their way into the file as well.
+    EXPECT_EQ(BajtySouboruABO({std::string("a\r\nb\0c", 6)}), "a  b c\r\n");
 }
 
 } // namespace

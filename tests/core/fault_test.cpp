@@ -1,6 +1,7 @@
 #include "error.h"
 #include "export.h"
 #include "files.h"
+#include "interrupt.h"
 #include "settings.h"
 #include "tab_text.h"
 #include "test_support.h"
@@ -8,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -211,6 +216,98 @@ TEST(Cteni, WindowsDevicesAreRefused) {
     GTEST_SKIP() << "Windows: its device names; POSIX devices are checked in their own case";
 #else
     OcekavejChybu([] { NactiSoubor("NUL"); }, "NUL", "není to běžný soubor");
+#endif
+}
+
+TEST(Zapis, DanglingLinkStaysALinkAndALoopIsRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX: symlinks need a privilege on Windows";
+#else
+    DocasnaSlozka d;
+    std::filesystem::create_symlink("novy.abo", d.Cesta("odkaz.abo"));
+    UlozSouborABO(d.Cesta("odkaz.abo"), Radky);
+    EXPECT_TRUE(std::filesystem::is_symlink(d.Cesta("odkaz.abo")));
+    EXPECT_EQ(Precti(d.Cesta("novy.abo")), "UHL1 nov\xFD\r\n5 +\r\n");
+
+    std::filesystem::create_symlink("b.abo", d.Cesta("a.abo"));
+    std::filesystem::create_symlink("a.abo", d.Cesta("b.abo"));
+    OcekavejChybu([&] { UlozSouborABO(d.Cesta("a.abo"), Radky); }, d.Cesta("a.abo"),
+                  "ukazuje v kruhu sám na sebe");
+    EXPECT_TRUE(std::filesystem::is_symlink(d.Cesta("a.abo")));
+    EXPECT_TRUE(std::filesystem::is_symlink(d.Cesta("b.abo")));
+    EXPECT_EQ(PocetSouboru(d.Slozka()), 4u);
+#endif
+}
+
+TEST(Zapis, LongestNamesKeepTheTemporaryNameWithinTheLimit) {
+    DocasnaSlozka d;
+    std::string cesky(120, 'a');
+    for (int i = 0; i < 60; ++i) {
+        cesky += "ř"; // two bytes each: a cut must not split one
+    }
+    for (const std::string& nazev : {std::string(251, 'a') + ".abo", cesky + ".abo"}) {
+        UlozSouborABO(d.Cesta(nazev), Radky);
+        UlozSouborABO(d.Cesta(nazev), Radky); // replacing, too
+        EXPECT_EQ(Precti(d.Cesta(nazev)), "UHL1 nov\xFD\r\n5 +\r\n") << nazev.size();
+    }
+    EXPECT_EQ(PocetSouboru(d.Slozka()), 2u);
+}
+
+TEST(Zapis, LeftoversOfAKilledWriteAreRemovedNextTime) {
+    DocasnaSlozka d;
+    const std::string opusteny = d.Cesta(".ven.abo.halvek-0badf00d.tmp");
+    const std::string rozepsany = d.Cesta(".ven.abo.halvek-12345678.tmp");
+    const std::string cizi = d.Cesta(".jiny.abo.halvek-0badf00d.tmp");
+    for (const auto& c : {opusteny, rozepsany, cizi}) {
+        test::Zapis(c, "pul souboru");
+    }
+    // Another writer is still at work on its own temporary file: it holds the lock (POSIX)
+    // or has the file open (Windows).
+#ifdef _WIN32
+    std::ifstream pisar(test::CestaZUtf8(rozepsany));
+    ASSERT_TRUE(pisar.is_open());
+#else
+    const int pisar = ::open(rozepsany.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(pisar, LOCK_EX), 0);
+#endif
+    UlozSouborABO(d.Cesta("ven.abo"), Radky);
+    EXPECT_FALSE(std::filesystem::exists(opusteny));
+    EXPECT_TRUE(std::filesystem::exists(rozepsany));
+    EXPECT_TRUE(std::filesystem::exists(cizi));
+#ifndef _WIN32
+    ::close(pisar);
+#endif
+}
+
+TEST(Zapis, InterruptionDuringTheWriteRemovesTheTemporaryFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX: signals in a forked child; Windows has no fork and Ctrl+C reaches a "
+                    "console handler instead";
+#else
+    DocasnaSlozka d;
+    const std::string cesta = d.Cesta("ven.abo");
+    test::Zapis(cesta, "puvodni");
+    for (int signal : {SIGINT, SIGTERM}) {
+        const auto v = test::VPodprocesu([] { SmazRozepsanyPriPreruseni(); },
+                                         [&] {
+                                             // The signal comes while the file is being written.
+                                             static int s;
+                                             s = signal;
+                                             testovaci::PredPrejmenovanim = [] {
+                                                 ::raise(s);
+                                                 return 0;
+                                             };
+                                             UlozSouborABO(cesta, Radky);
+                                             return std::string("dopsano");
+                                         });
+        EXPECT_FALSE(v.dobehl);
+        EXPECT_EQ(v.jak, "signál " + std::to_string(signal));
+        EXPECT_EQ(Precti(cesta), "puvodni");
+        EXPECT_EQ(PocetSouboru(d.Slozka()), 1u) << "the temporary file stays behind";
+    }
+    // Without a write in progress there is nothing to remove.
+    SmazRozepsanySoubor();
+    EXPECT_EQ(PocetSouboru(d.Slozka()), 1u);
 #endif
 }
 

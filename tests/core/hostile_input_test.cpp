@@ -4,13 +4,16 @@
 #include "json_reader.h"
 #include "order_generator.h"
 #include "tab_text.h"
+#include "test_support.h"
 #include "xml_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using namespace halvek;
+using halvek::test::RadkyJakoText;
 
 namespace {
 
@@ -49,9 +52,80 @@ TEST(NepratelskyVstup, DeeplyNestedJson) {
         NactiJSONZBajtu(t, json, "hluboky.json");
         FAIL();
     } catch (const Chyba& e) {
-        EXPECT_NE(std::string(e.what()).find("není objekt"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("„hluboky.json“"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("hlouběji než do 64 úrovní"), std::string::npos)
+            << e.what();
     }
-    EXPECT_EQ(t.PocetRadku(), 1u); // the one element, which is no object
+    EXPECT_TRUE(t.JePrazdna());
+    // 64 levels are still read, 65 are not.
+    const auto hloubka = [](int n) {
+        return "[{\"Zprava\": \"a\", \"x\": " + std::string(static_cast<std::size_t>(n - 2), '[') +
+               std::string(static_cast<std::size_t>(n - 2), ']') + "}]";
+    };
+    NactiJSONZBajtu(t, hloubka(64), "x.json");
+    EXPECT_EQ(RadkyJakoText(t), std::vector<std::string>{"||||||a"});
+    EXPECT_THROW(NactiJSONZBajtu(t, hloubka(65), "x.json"), Chyba);
+}
+
+// A few megabytes of hostile input, read within a memory and processor-time budget. Each
+// took gigabytes or minutes before the readers bounded it.
+TEST(NepratelskyVstup, BoundedMemoryAndTime) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX: limits memory and time of a forked child with setrlimit";
+#else
+    constexpr std::size_t Pamet = 400u << 20;
+    constexpr int Sekund = 20;
+    const std::string entita(1u << 20, 'x');
+    std::string rozvinuti =
+        "<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY e \"" + entita + "\">]><p>";
+    for (int i = 0; i < 3000; ++i) {
+        rozvinuti += "&e;";
+    }
+    rozvinuti += "</p>";
+    std::string mnohoKlicu = "[{";
+    for (int i = 0; i < 200000; ++i) {
+        mnohoKlicu += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    }
+    mnohoKlicu += "}]";
+    const struct {
+        const char* nazev;
+        std::string data;
+        std::function<void(TabulkaPrikazu&, const std::string&)> cti;
+        const char* vZprave; // empty when the input is read
+    } pripady[] = {
+        {"entity.xml", rozvinuti,
+         [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "entity.xml"); },
+         "po rozvinutí entit"},
+        {"pole.xml", "<p><zaznam><Zprava>" + std::string(11u << 20, 'x') + "</Zprava></zaznam></p>",
+         [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "pole.xml"); },
+         "pole Zprava záznamu 1 je delší než 10 MB"},
+        {"pole.json", std::string(50u << 20, '['),
+         [](TabulkaPrikazu& t, const std::string& d) { NactiJSONZBajtu(t, d, "pole.json"); },
+         "hlouběji"},
+        {"klice.json", mnohoKlicu,
+         [](TabulkaPrikazu& t, const std::string& d) { NactiJSONZBajtu(t, d, "klice.json"); }, ""},
+        {"prazdne.csv", std::string(200u << 20, '\n'),
+         [](TabulkaPrikazu& t, const std::string& d) { NactiCSVZTextu(t, d); }, ""},
+    };
+    for (const auto& p : pripady) {
+        const auto v = test::SOmezenimZdroju(Pamet, Sekund, [&] {
+            TabulkaPrikazu t;
+            try {
+                p.cti(t, p.data);
+            } catch (const Chyba& e) {
+                return std::string(e.what());
+            }
+            return "přečteno " + std::to_string(t.PocetRadku());
+        });
+        EXPECT_TRUE(v.dobehl) << p.nazev << ": " << v.jak << " " << v.vystup;
+        if (*p.vZprave) {
+            EXPECT_NE(v.vystup.find(p.nazev), std::string::npos) << v.vystup;
+            EXPECT_NE(v.vystup.find(p.vZprave), std::string::npos) << v.vystup;
+        } else {
+            EXPECT_EQ(v.vystup.rfind("přečteno", 0), 0u) << p.nazev << ": " << v.vystup;
+        }
+    }
+#endif
 }
 
 TEST(NepratelskyVstup, BinaryGarbage) {

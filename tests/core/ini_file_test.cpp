@@ -107,13 +107,22 @@ TEST(IniSoubor, WritesBackKeepingSectionsAndComments) {
 }
 
 TEST(IniSoubor, KeepsItsEncodingAndMark) {
-    for (Kodovani k :
-         {Kodovani::Utf8, Kodovani::Utf8Bom, Kodovani::Utf16LeBom, Kodovani::Utf16BeBom}) {
+    for (Kodovani k : {Kodovani::Utf8, Kodovani::Utf8Bom, Kodovani::Utf16LeBom,
+                       Kodovani::Utf16BeBom, Kodovani::Cp1250}) {
         IniSoubor ini = IniSoubor::ZBajtu(Zakoduj("[K]\nA=Čáp\n", k));
         EXPECT_EQ(ini.CtiText("K", "A", ""), "Čáp");
         ini.ZapisText("K", "B", "Řepa");
         EXPECT_EQ(ini.Bajty(), Zakoduj("[K]\r\nA=Čáp\r\nB=Řepa\r\n", k));
     }
+}
+
+TEST(IniSoubor, CodePage1250WithoutAMarkIsReadAndWrittenAsSuch) {
+    // What an old Windows tool wrote: "Čáp" and "Řepa" in code page 1250.
+    IniSoubor ini = IniSoubor::ZBajtu("[Konfigurace]\r\nNazevKlienta=\xC8\xE1p s.r.o.\r\n");
+    EXPECT_EQ(ini.CtiText("Konfigurace", "NazevKlienta", ""), "Čáp s.r.o.");
+    ini.ZapisText("Konfigurace", "Adresa", "Řepa");
+    EXPECT_EQ(ini.Bajty(),
+              "[Konfigurace]\r\nNazevKlienta=\xC8\xE1p s.r.o.\r\nAdresa=\xD8\x65pa\r\n");
 }
 
 } // namespace

@@ -33,6 +33,13 @@ TEST(NactiJSON, NumbersFollowTheDecimalSeparator) {
     EXPECT_EQ(RadkyJakoText(t), V{"||1234.50|1234.5|||"});
 }
 
+TEST(NactiJSON, NumbersInExponentFormKeepTheirValue) {
+    test::SFormatem f(test::CeskyFormat);
+    TabulkaPrikazu t;
+    NactiJSONZBajtu(t, R"([{"Castka": 1e16}, {"Castka": 1E3}, {"Castka": 1.5e-1}])", "x.json");
+    EXPECT_EQ(RadkyJakoText(t), (V{"||10000000000000000,00||||", "||1000,00||||", "||0,15||||"}));
+}
+
 TEST(NactiJSON, FilesWithoutOrders) {
     const struct {
         const char* soubor;
@@ -84,6 +91,30 @@ TEST(NactiJSON, ErrorsKeepTheRowsBeforeThem) {
             EXPECT_NE(zprava.find(p.vZprave), std::string::npos) << zprava;
         }
         EXPECT_EQ(RadkyJakoText(t), p.radky) << p.soubor;
+    }
+}
+
+TEST(NactiJSON, ParserErrorsInCzechWithThePlaceAndTheDetail) {
+    const std::pair<std::string, std::string> pripady[] = {
+        {"[1,", "řádek 1, sloupec 4: soubor nečekaně končí (syntax error"},
+        {"[1] x", "řádek 1, sloupec 5: za koncem hodnoty následuje další obsah (syntax error"},
+        {"[{\"Castka\": 1e999}]", "číslo je mimo rozsah (number overflow parsing '1e999')"},
+        {"[{\"a\": \"\xFF\"}]", "text není platné UTF-8 (syntax error"},
+        {"[{\"a\\u0000\": 1, \"a\\u0000\": 2}]", "klíč „a\\x00“ je v jednom objektu dvakrát"},
+    };
+    for (const auto& [json, vZprave] : pripady) {
+        TabulkaPrikazu t;
+        try {
+            NactiJSONZBajtu(t, json, "x.json");
+            ADD_FAILURE() << json << " was read";
+        } catch (const Chyba& e) {
+            const std::string zprava = e.what();
+            EXPECT_EQ(zprava.rfind("Soubor „x.json“ není platný JSON: ", 0), 0u) << zprava;
+            EXPECT_NE(zprava.find(vZprave), std::string::npos) << zprava;
+            EXPECT_NE(zprava.find(". Opravte soubor, nebo vyberte jiný."), std::string::npos);
+            EXPECT_EQ(zprava.find("[json.exception"), std::string::npos) << zprava;
+            EXPECT_EQ(zprava.find('\0'), std::string::npos);
+        }
     }
 }
 

@@ -40,6 +40,34 @@ TEST(Nastaveni, TakesOverTheOldFileOnlyWhenTheNewOneIsMissing) {
     EXPECT_EQ(NactiNastaveni(d.Cesta("Halvek.ini")).NazevKlienta, "STARA");
 }
 
+TEST(Nastaveni, OldFileInAFolderThatCannotBeWrittenIsReadInPlace) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX: folder permissions and a child as the user nobody";
+#else
+    DocasnaSlozka d;
+    test::Zapis(d.Cesta("Trensa.ini"), "[Konfigurace]\nNazevKlienta=STARA\n");
+    ::chmod(d.Cesta("Trensa.ini").c_str(), 0644);
+    const std::string vysledek = test::BezPravaZapisu(d.Slozka(), [&] {
+        const SouborNastaveni s = NajdiSouborNastaveni(d.Slozka());
+        return s.cesta + "|" + NactiNastaveni(s.cesta).NazevKlienta + "|" + s.hlaseni.value_or("");
+    });
+    EXPECT_EQ(vysledek.substr(0, vysledek.find('|', vysledek.find('|') + 1)),
+              d.Cesta("Trensa.ini") + "|STARA");
+    EXPECT_NE(vysledek.find("„" + d.Cesta("Trensa.ini") +
+                            "“ nelze přejmenovat na „Halvek.ini“ "
+                            "(přístup odepřen)"),
+              std::string::npos)
+        << vysledek;
+    EXPECT_TRUE(std::filesystem::exists(d.Cesta("Trensa.ini")));
+
+    // Where the rename works, nothing is said.
+    const SouborNastaveni s = NajdiSouborNastaveni(d.Slozka());
+    EXPECT_EQ(s.cesta, d.Cesta("Halvek.ini"));
+    EXPECT_EQ(s.hlaseni, std::nullopt);
+    EXPECT_EQ(NactiNastaveni(s.cesta).NazevKlienta, "STARA");
+#endif
+}
+
 TEST(Nastaveni, ValuesAsTheFileHoldsThem) {
     DocasnaSlozka d;
     test::Zapis(d.Cesta("Halvek.ini"), "[KONFIGURACE]\r\n"

@@ -108,4 +108,46 @@ TEST(NactiXML, EntityExpansionIsBounded) {
     EXPECT_THROW(NactiXMLZBajtu(t, xml, "bomba.xml"), Chyba);
 }
 
+TEST(NactiXML, ParserErrorsInCzechWithThePlaceAndTheDetail) {
+    const std::pair<std::string, std::string> pripady[] = {
+        {"<p/>\n<q/>", "řádek 2, sloupec 1: za koncem dokumentu následuje další obsah (Extra "
+                       "content at the end of the document)"},
+        {"<p>\n<a></b></p>",
+         "řádek 2, sloupec 8: počáteční a koncová značka elementu si neodpovídají"},
+        {"<p>&neni;</p>", "odkaz na nedefinovanou entitu (Entity 'neni' not defined)"},
+        {"", "je prázdný"},
+    };
+    for (const auto& [xml, vZprave] : pripady) {
+        TabulkaPrikazu t;
+        try {
+            NactiXMLZBajtu(t, xml, "x.xml");
+            ADD_FAILURE() << xml << " was read";
+        } catch (const Chyba& e) {
+            const std::string zprava = e.what();
+            EXPECT_EQ(zprava.rfind("Soubor „x.xml“ není platný dokument XML", 0), 0u) << zprava;
+            EXPECT_NE(zprava.find(vZprave), std::string::npos) << zprava;
+            EXPECT_NE(zprava.find(". Opravte soubor, nebo vyberte jiný."), std::string::npos);
+        }
+    }
+}
+
+TEST(NactiXML, Utf16WithoutAByteOrderMark) {
+    // "<p><zaznam><Zprava>ř</Zprava></zaznam></p>" in UTF-16, both byte orders, no mark.
+    const std::string text = "<p><zaznam><Zprava>\x01\x59</Zprava></zaznam></p>";
+    for (const bool bigEndian : {true, false}) {
+        std::string bajty;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool rr = text[i] == '\x01';
+            const char hi = rr ? '\x01' : '\0';
+            const char lo = rr ? '\x59' : text[i];
+            bajty += bigEndian ? hi : lo;
+            bajty += bigEndian ? lo : hi;
+            i += rr ? 1 : 0;
+        }
+        TabulkaPrikazu t;
+        NactiXMLZBajtu(t, bajty, "x.xml");
+        EXPECT_EQ(test::RadkyJakoText(t), std::vector<std::string>{"||||||ř"}) << bigEndian;
+    }
+}
+
 } // namespace

@@ -21,7 +21,7 @@ namespace {
 
 const QString Data = QStringLiteral(HALVEK_TEST_DATA);
 
-QString SouborNastaveni() {
+QString CestaNastaveni() {
     return test::SlozkaProgramu() + QStringLiteral("Halvek.ini");
 }
 
@@ -54,7 +54,7 @@ private slots:
     void cleanup() { t_.reset(); }
 
     void showsTheValuesAndItsLayout() {
-        QVERIFY(test::ZapisSoubor(SouborNastaveni(),
+        QVERIFY(test::ZapisSoubor(CestaNastaveni(),
                                   PrectiSoubor(Data + QStringLiteral("/abo/firma.ini"))));
         Nastav([](Tnastaveni& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Nastavení"));
@@ -85,7 +85,7 @@ private slots:
             QTest::keyClick(&d, Qt::Key_Escape);
             QVERIFY(!d.isVisible());
         });
-        QVERIFY(!QFile::exists(SouborNastaveni()));
+        QVERIFY(!QFile::exists(CestaNastaveni()));
 
         // A change undone still enables "Uložit"; the save writes all nine values.
         Nastav([](Tnastaveni& d) {
@@ -95,7 +95,7 @@ private slots:
             QTest::keyClick(&d, Qt::Key_Return);
             QVERIFY(!d.isVisible());
         });
-        QCOMPARE(PrectiSoubor(SouborNastaveni()), QByteArray(test::CerstvySouborNastaveni));
+        QCOMPARE(PrectiSoubor(CestaNastaveni()), QByteArray(test::CerstvySouborNastaveni));
     }
 
     void everyKindOfChangeEnablesSave() {
@@ -111,7 +111,7 @@ private slots:
                 QVERIFY(d.Tl_Ok->isEnabled());
             });
         }
-        QVERIFY(!QFile::exists(SouborNastaveni())); // all cancelled
+        QVERIFY(!QFile::exists(CestaNastaveni())); // all cancelled
     }
 
     void typingLimitsAndFreeText() {
@@ -128,14 +128,14 @@ private slots:
         QCOMPARE(n.CisloUctu, std::string("19-12345678901234"));
         QCOMPARE(n.SmerovyKod, std::string("0800"));
         QCOMPARE(n.NazevKlienta, std::string(" firma@x.cz "));
-        QVERIFY(PrectiSoubor(SouborNastaveni()).contains("NazevKlienta= firma@x.cz \r\n"));
+        QVERIFY(PrectiSoubor(CestaNastaveni()).contains("NazevKlienta= firma@x.cz \r\n"));
         // After a restart the spaces are gone, as the file format trims.
         t_->Restart();
         QCOMPARE(Okno().nastaveni.NazevKlienta, std::string("firma@x.cz"));
     }
 
     void longerValuesFromTheFileStayWhole() {
-        QVERIFY(test::ZapisSoubor(SouborNastaveni(),
+        QVERIFY(test::ZapisSoubor(CestaNastaveni(),
                                   "[Konfigurace]\r\nCisloKlienta=123456789012345\r\n"
                                   "SmerovyKod=080000\r\n"));
         Nastav([](Tnastaveni& d) {
@@ -152,29 +152,29 @@ private slots:
     }
 
     void noKindOfBatchSelected() {
-        QVERIFY(test::ZapisSoubor(SouborNastaveni(), "[Konfigurace]\r\nDruhDat=-1\r\n"));
+        QVERIFY(test::ZapisSoubor(CestaNastaveni(), "[Konfigurace]\r\nDruhDat=-1\r\n"));
         Nastav([](Tnastaveni& d) {
             QCOMPARE(d.RG_DruhDat->checkedId(), -1);
             d.ChB_ZpravaProPrijemce->click();
             d.Tl_Ok->click();
         });
         QCOMPARE(Okno().nastaveni.DruhDat, -1);
-        QVERIFY(PrectiSoubor(SouborNastaveni()).contains("DruhDat=-1\r\n"));
+        QVERIFY(PrectiSoubor(CestaNastaveni()).contains("DruhDat=-1\r\n"));
     }
 
     void impossibleKindOfBatchShowsNoDialog() {
         const QByteArray obsah = "[Konfigurace]\r\nDruhDat=2\r\nNazevKlienta=X\r\n";
-        QVERIFY(test::ZapisSoubor(SouborNastaveni(), obsah));
+        QVERIFY(test::ZapisSoubor(CestaNastaveni(), obsah));
         t_->Spust("Akce_Nastaveni");
         QVERIFY(Dialogy().zobrazenaOkna.isEmpty());
         QCOMPARE(Dialogy().zpravy.size(), 1);
         QVERIFY(Dialogy().zpravy[0].contains(QStringLiteral("Druh dat 2")));
         QCOMPARE(Okno().nastaveni.DruhDat, 2);
-        QCOMPARE(PrectiSoubor(SouborNastaveni()), obsah);
+        QCOMPARE(PrectiSoubor(CestaNastaveni()), obsah);
     }
 
     void savedSettingsReachTheExportAndTheNextStart() {
-        QVERIFY(test::ZapisSoubor(SouborNastaveni(),
+        QVERIFY(test::ZapisSoubor(CestaNastaveni(),
                                   PrectiSoubor(Data + QStringLiteral("/abo/firma.ini"))));
         Nastav([](Tnastaveni& d) {
             d.Ed_NazevKlienta->setText(QStringLiteral("NOVÁ FIRMA"));
@@ -198,7 +198,7 @@ private slots:
     }
 
     void failedSaveKeepsTheNewValues() {
-        QDir().mkpath(SouborNastaveni() + QStringLiteral("/x"));
+        QDir().mkpath(CestaNastaveni() + QStringLiteral("/x"));
         Okno();
         Dialogy().zpravy.clear(); // the start-up's own report of the unreadable file
         Nastav([](Tnastaveni& d) {

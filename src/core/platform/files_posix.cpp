@@ -1,14 +1,19 @@
 #include "files.h"
 
 #include "error.h"
+#include "interrupt.h"
+#include "temp_name.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,38 +56,64 @@ std::string SlozkaSouboru(const std::string& cesta) {
 
 } // namespace
 
-void CtiPoCastech(const std::string& cesta, const std::function<void(std::string_view)>& cast) {
-    Popisovac fd(::open(cesta.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        throw Chyba(Chybne("Nelze otevřít soubor", cesta, errno));
-    }
+namespace {
+
+// Reads what the descriptor gives, in pieces, refusing what is surely no batch of orders.
+void CtiZPopisovace(int fd, const std::string& co,
+                    const std::function<void(std::string_view)>& cast) {
     struct stat info {};
-    if (::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        throw Chyba(Chybne("Nelze otevřít soubor", cesta, EISDIR));
+    if (::fstat(fd, &info) != 0) {
+        throw Chyba("Nelze číst " + co + ": " + PopisSystemoveChyby(errno) + ".");
     }
-    // A device such as /dev/zero never ends; a pipe may be read.
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
-        throw Chyba("Nelze otevřít soubor „" + cesta + "“: není to běžný soubor");
+    if (S_ISDIR(info.st_mode)) {
+        throw Chyba("Nelze otevřít " + co + ": " + PopisSystemoveChyby(EISDIR) + ".");
+    }
+    // A device such as /dev/zero never ends; a pipe or a terminal may be read.
+    if ((S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) && !::isatty(fd)) {
+        throw Chyba("Nelze otevřít " + co + ": není to běžný soubor. Zadejte soubor s příkazy.");
+    }
+    const std::string velky = "Nelze číst " + co +
+                              ": je větší než 2 GiB, takový soubor není "
+                              "dávka příkazů. Rozdělte ji na menší soubory.";
+    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > NejvetsiSoubor) {
+        throw Chyba(velky);
     }
     std::size_t celkem = 0;
     std::string buf(1 << 20, '\0');
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buf.data(), buf.size());
+        const ssize_t n = ::read(fd, buf.data(), buf.size());
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            throw Chyba(Chybne("Nelze číst soubor", cesta, errno));
+            throw Chyba("Nelze číst " + co + ": " + PopisSystemoveChyby(errno) + ".");
         }
         if (n == 0) {
             break;
         }
         celkem += static_cast<std::size_t>(n);
         if (celkem > NejvetsiSoubor) {
-            throw Chyba(Chybne("Nelze číst soubor", cesta, EFBIG));
+            throw Chyba(velky);
         }
         cast(std::string_view(buf.data(), static_cast<std::size_t>(n)));
     }
+}
+
+} // namespace
+
+void CtiPoCastech(const std::string& cesta, const std::function<void(std::string_view)>& cast) {
+    Popisovac fd(::open(cesta.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        throw Chyba(Chybne("Nelze otevřít soubor", cesta, errno));
+    }
+    CtiZPopisovace(fd.get(), "soubor „" + cesta + "“", cast);
+}
+
+std::string NactiStandardniVstup() {
+    std::string obsah;
+    CtiZPopisovace(STDIN_FILENO, "standardní vstup",
+                   [&](std::string_view cast) { obsah.append(cast); });
+    return obsah;
 }
 
 std::string NactiSoubor(const std::string& cesta) {
@@ -128,18 +159,57 @@ void ZapisDoZarizeni(const std::string& cesta, const std::string& obsah) {
     }
 }
 
+// Follows links to the file they finally name, which need not exist yet, so that a link stays
+// a link even when it dangles. A loop is refused.
+std::string KonecOdkazu(const std::string& zadana) {
+    std::string cesta = zadana;
+    for (int i = 0; i < 40; ++i) {
+        struct stat info {};
+        if (::lstat(cesta.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return cesta;
+        }
+        char cil[4096];
+        const ssize_t n = ::readlink(cesta.c_str(), cil, sizeof cil);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof cil) {
+            return cesta;
+        }
+        const std::string c(cil, static_cast<std::size_t>(n));
+        cesta = c.front() == '/' ? c : SlozkaSouboru(cesta) + c;
+    }
+    throw Chyba(Chybne("Nelze zapsat soubor", zadana, ELOOP));
+}
+
+// A writer holds a lock on its temporary file until it is renamed; one that nobody holds was
+// left by a write that was killed, and is removed.
+void UklidOpusteneDocasne(const std::string& slozka, const std::string& zaklad) {
+    DIR* d = ::opendir(slozka.empty() ? "." : slozka.c_str());
+    if (!d) {
+        return;
+    }
+    const std::string zacatek = zaklad + std::string(ZnackaDocasneho);
+    while (const dirent* polozka = ::readdir(d)) {
+        const std::string_view jmeno = polozka->d_name;
+        if (jmeno.size() != zacatek.size() + 8 + KonecDocasneho.size() ||
+            jmeno.substr(0, zacatek.size()) != zacatek ||
+            jmeno.substr(jmeno.size() - KonecDocasneho.size()) != KonecDocasneho) {
+            continue;
+        }
+        const std::string cesta = slozka + std::string(jmeno);
+        Popisovac fd(::open(cesta.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        struct stat info {};
+        if (fd.get() >= 0 && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(cesta.c_str());
+        }
+    }
+    ::closedir(d);
+}
+
 } // namespace
 
 void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
-    std::string cesta = zadana;
+    const std::string cesta = KonecOdkazu(zadana);
     struct stat info {};
-    if (::lstat(cesta.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        // Replace the file the link names, not the link.
-        if (char* skutecna = ::realpath(cesta.c_str(), nullptr)) {
-            cesta = skutecna;
-            std::free(skutecna);
-        }
-    }
     const bool existuje = ::stat(cesta.c_str(), &info) == 0;
     if (existuje && S_ISDIR(info.st_mode)) {
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, EISDIR));
@@ -149,26 +219,39 @@ void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
         return;
     }
     const std::string slozka = SlozkaSouboru(cesta);
+    const std::string zaklad = ZakladDocasneho(cesta.substr(slozka.size()));
+    UklidOpusteneDocasne(slozka, zaklad);
     std::random_device nahoda;
     std::string docasny;
     int fdCislo = -1;
     for (int pokus = 0; pokus < 16 && fdCislo < 0; ++pokus) {
         char pripona[32];
-        std::snprintf(pripona, sizeof pripona, ".halvek-%08x.tmp", nahoda());
-        docasny = slozka + "." + cesta.substr(slozka.size()) + pripona;
+        std::snprintf(pripona, sizeof pripona, "%08x", nahoda());
+        docasny =
+            slozka + zaklad + std::string(ZnackaDocasneho) + pripona + std::string(KonecDocasneho);
         fdCislo = ::open(docasny.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fdCislo < 0 && errno != EEXIST) {
             break;
+        }
+        // Another writer's cleaning may have taken it between its creation and the lock.
+        struct stat nase {};
+        if (fdCislo >= 0 && (::flock(fdCislo, LOCK_EX | LOCK_NB) != 0 ||
+                             ::fstat(fdCislo, &nase) != 0 || nase.st_nlink == 0)) {
+            ::close(fdCislo);
+            fdCislo = -1;
+            errno = EEXIST;
         }
     }
     if (fdCislo < 0) {
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, errno));
     }
+    OznacRozepsanySoubor(docasny.c_str());
     Popisovac fd(fdCislo);
     auto selhani = [&](int cislo) {
         if (fd.get() >= 0) {
             ::close(fd.uvolni());
         }
+        OznacRozepsanySoubor(nullptr);
         ::unlink(docasny.c_str());
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, cislo));
     };
@@ -180,6 +263,9 @@ void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
     if (::fsync(fd.get()) != 0) {
         selhani(errno);
     }
+    // The lock lives on in a copy of the descriptor until the rename, so no cleaning takes
+    // the file, while the close still reports a late write error before anything is replaced.
+    const Popisovac zamek(::dup(fd.get()));
     if (::close(fd.uvolni()) != 0) {
         selhani(errno);
     }
@@ -191,6 +277,7 @@ void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
     if (::rename(docasny.c_str(), cesta.c_str()) != 0) {
         selhani(errno);
     }
+    OznacRozepsanySoubor(nullptr);
 }
 
 bool SouborExistuje(const std::string& cesta) {
@@ -198,18 +285,24 @@ bool SouborExistuje(const std::string& cesta) {
     return ::stat(cesta.c_str(), &info) == 0;
 }
 
-bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na) {
+bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na, int* cisloChyby) {
+    auto selhalo = [&](int cislo) {
+        if (cisloChyby) {
+            *cisloChyby = cislo;
+        }
+        return false;
+    };
     if (::renameat2(AT_FDCWD, z.c_str(), AT_FDCWD, na.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     if (errno != EINVAL && errno != ENOSYS) {
-        return false;
+        return selhalo(errno);
     }
     // The file system cannot refuse to replace by itself.
     if (SouborExistuje(na)) {
-        return false;
+        return selhalo(EEXIST);
     }
-    return ::rename(z.c_str(), na.c_str()) == 0;
+    return ::rename(z.c_str(), na.c_str()) == 0 || selhalo(errno);
 }
 
 } // namespace halvek

@@ -4,6 +4,8 @@
 #include "files.h"
 
 #include "error.h"
+#include "interrupt.h"
+#include "temp_name.h"
 #include "windows_text.h"
 
 #include <algorithm>
@@ -107,6 +109,70 @@ void ZapisVse(HANDLE h, const std::string& obsah, const std::function<void(int)>
     }
 }
 
+// Reads what the handle gives, in pieces, refusing what is surely no batch of orders.
+void CtiZRukojeti(HANDLE h, const std::string& co,
+                  const std::function<void(std::string_view)>& cast) {
+    const DWORD druh = ::GetFileType(h);
+    DWORD rezim = 0;
+    // A device such as NUL never holds orders; a pipe or the console may be read.
+    if (druh == FILE_TYPE_CHAR && !::GetConsoleMode(h, &rezim)) {
+        throw Chyba("Nelze otevřít " + co + ": není to běžný soubor. Zadejte soubor s příkazy.");
+    }
+    const std::string velky = "Nelze číst " + co +
+                              ": je větší než 2 GiB, takový soubor není "
+                              "dávka příkazů. Rozdělte ji na menší soubory.";
+    LARGE_INTEGER velikost{};
+    if (druh == FILE_TYPE_DISK && ::GetFileSizeEx(h, &velikost) &&
+        static_cast<std::uint64_t>(velikost.QuadPart) > NejvetsiSoubor) {
+        throw Chyba(velky);
+    }
+    std::size_t celkem = 0;
+    std::string buf(1 << 20, '\0');
+    for (;;) {
+        DWORD n = 0;
+        if (!::ReadFile(h, buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr)) {
+            const DWORD chyba = ::GetLastError();
+            if (chyba == ERROR_BROKEN_PIPE) {
+                break; // the writer closed its end
+            }
+            throw Chyba("Nelze číst " + co + ": " + PopisSystemoveChyby(CisloChyby(chyba)) + ".");
+        }
+        if (n == 0) {
+            break;
+        }
+        celkem += n;
+        if (celkem > NejvetsiSoubor) {
+            throw Chyba(velky);
+        }
+        cast(std::string_view(buf.data(), n));
+    }
+}
+
+// A writer keeps its temporary file open until it is renamed; one that nobody holds open was
+// left by a write that was killed, and is removed.
+void UklidOpusteneDocasne(const std::string& slozka, const std::string& zaklad) {
+    const std::string vzor =
+        zaklad + std::string(ZnackaDocasneho) + "????????" + std::string(KonecDocasneho);
+    WIN32_FIND_DATAW nalez{};
+    const HANDLE hledani = ::FindFirstFileW(Siroky(slozka + vzor).c_str(), &nalez);
+    if (hledani == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        if (nalez.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+            continue;
+        }
+        // Sharing nothing, the open fails while a writer has the file open.
+        const std::wstring cesta = Siroky(slozka) + nalez.cFileName;
+        const HANDLE h = ::CreateFileW(cesta.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(h);
+        }
+    } while (::FindNextFileW(hledani, &nalez));
+    ::FindClose(hledani);
+}
+
 void ZapisDoZarizeni(const std::wstring& siroka, const std::string& cesta,
                      const std::string& obsah) {
     Rukojet h(::CreateFileW(siroka.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -122,38 +188,23 @@ void ZapisDoZarizeni(const std::wstring& siroka, const std::string& cesta,
 
 void CtiPoCastech(const std::string& cesta, const std::function<void(std::string_view)>& cast) {
     const std::wstring siroka = Siroky(cesta);
+    const std::string co = "soubor „" + cesta + "“";
     if (JeSlozka(siroka)) {
-        throw Chyba(Chybne("Nelze otevřít soubor", cesta, EISDIR));
+        throw Chyba("Nelze otevřít " + co + ": " + PopisSystemoveChyby(EISDIR) + ".");
     }
     Rukojet h(::CreateFileW(siroka.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!h.platna()) {
         throw Chyba(Chybne("Nelze otevřít soubor", cesta, CisloChyby(::GetLastError())));
     }
-    // A device such as NUL or CON is no file of orders; a pipe may be read.
-    if (::GetFileType(h.get()) == FILE_TYPE_CHAR) {
-        throw Chyba("Nelze otevřít soubor „" + cesta + "“: není to běžný soubor");
-    }
-    std::size_t celkem = 0;
-    std::string buf(1 << 20, '\0');
-    for (;;) {
-        DWORD n = 0;
-        if (!::ReadFile(h.get(), buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr)) {
-            const DWORD chyba = ::GetLastError();
-            if (chyba == ERROR_BROKEN_PIPE) {
-                break; // the writer closed its end
-            }
-            throw Chyba(Chybne("Nelze číst soubor", cesta, CisloChyby(chyba)));
-        }
-        if (n == 0) {
-            break;
-        }
-        celkem += n;
-        if (celkem > NejvetsiSoubor) {
-            throw Chyba(Chybne("Nelze číst soubor", cesta, EFBIG));
-        }
-        cast(std::string_view(buf.data(), n));
-    }
+    CtiZRukojeti(h.get(), co, cast);
+}
+
+std::string NactiStandardniVstup() {
+    std::string obsah;
+    CtiZRukojeti(::GetStdHandle(STD_INPUT_HANDLE), "standardní vstup",
+                 [&](std::string_view kus) { obsah.append(kus); });
+    return obsah;
 }
 
 std::string NactiSoubor(const std::string& cesta) {
@@ -208,16 +259,23 @@ void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
     }
 
     const std::string slozka = SlozkaSouboru(cesta);
+    const std::string zaklad = ZakladDocasneho(cesta.substr(slozka.size()));
+    UklidOpusteneDocasne(slozka, zaklad);
     std::random_device nahoda;
-    std::wstring docasny;
+    std::string docasny;
+    std::wstring docasnySiroky;
     HANDLE hCislo = INVALID_HANDLE_VALUE;
     DWORD chyba = 0;
     for (int pokus = 0; pokus < 16 && hCislo == INVALID_HANDLE_VALUE; ++pokus) {
-        char pripona[32];
-        std::snprintf(pripona, sizeof pripona, ".halvek-%08x.tmp", nahoda());
-        docasny = Siroky(slozka + "." + cesta.substr(slozka.size()) + pripona);
-        hCislo = ::CreateFileW(docasny.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        char pripona[16];
+        std::snprintf(pripona, sizeof pripona, "%08x", nahoda());
+        docasny =
+            slozka + zaklad + std::string(ZnackaDocasneho) + pripona + std::string(KonecDocasneho);
+        docasnySiroky = Siroky(docasny);
+        // Shared for deletion only, so that an interruption can remove it and the rename
+        // below can move it while it stays open.
+        hCislo = ::CreateFileW(docasnySiroky.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                               nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         chyba = ::GetLastError();
         if (hCislo == INVALID_HANDLE_VALUE && chyba != ERROR_FILE_EXISTS) {
             break;
@@ -226,25 +284,27 @@ void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
     if (hCislo == INVALID_HANDLE_VALUE) {
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, CisloChyby(chyba)));
     }
+    OznacRozepsanySoubor(docasny.c_str());
     Rukojet h(hCislo);
     auto selhani = [&](int cislo) {
         h.zavri();
-        ::DeleteFileW(docasny.c_str());
+        OznacRozepsanySoubor(nullptr);
+        ::DeleteFileW(docasnySiroky.c_str());
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, cislo));
     };
     ZapisVse(h.get(), obsah, selhani);
     if (!::FlushFileBuffers(h.get())) {
         selhani(CisloChyby(::GetLastError()));
     }
-    if (!h.zavri()) {
-        selhani(CisloChyby(::GetLastError()));
-    }
     // A replaced file keeps its attributes (hidden, archive).
     if (existuje) {
-        ::SetFileAttributesW(docasny.c_str(),
-                             atributy &
-                                 (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
+        FILE_BASIC_INFO zakladni{};
+        zakladni.FileAttributes =
+            atributy & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                        FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+        if (zakladni.FileAttributes != 0) {
+            ::SetFileInformationByHandle(h.get(), FileBasicInfo, &zakladni, sizeof zakladni);
+        }
     }
     if (testovaci::PredPrejmenovanim) {
         if (const int cislo = testovaci::PredPrejmenovanim(); cislo != 0) {
@@ -253,18 +313,27 @@ void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
     }
     // One rename, which either replaces the file or leaves it as it was. ReplaceFileW keeps more
     // of the old file, but when it fails half-way the old file may be left under another name.
-    if (!::MoveFileExW(docasny.c_str(), siroka.c_str(),
+    // The file stays open meanwhile, so no cleaning by another writer takes it.
+    if (!::MoveFileExW(docasnySiroky.c_str(), siroka.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         selhani(CisloChyby(::GetLastError()));
     }
+    OznacRozepsanySoubor(nullptr);
+    h.zavri();
 }
 
 bool SouborExistuje(const std::string& cesta) {
     return ::GetFileAttributesW(Siroky(cesta).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na) {
-    return ::MoveFileExW(Siroky(z).c_str(), Siroky(na).c_str(), MOVEFILE_WRITE_THROUGH);
+bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na, int* cisloChyby) {
+    if (::MoveFileExW(Siroky(z).c_str(), Siroky(na).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return true;
+    }
+    if (cisloChyby) {
+        *cisloChyby = CisloChyby(::GetLastError());
+    }
+    return false;
 }
 
 } // namespace halvek
