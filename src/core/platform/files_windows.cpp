@@ -59,6 +59,25 @@ int CisloChyby(DWORD chyba) {
     }
 }
 
+// A path past MAX_PATH reaches the system only in its \\?\ form, which must be absolute and
+// use backslashes.
+std::wstring ProSystem(const std::string& cesta) {
+    std::wstring s = Siroky(cesta);
+    if (s.size() < MAX_PATH - 12 || s.rfind(LR"(\\?\)", 0) == 0) {
+        return s;
+    }
+    const DWORD delka = ::GetFullPathNameW(s.c_str(), 0, nullptr, nullptr);
+    if (delka == 0) {
+        return s;
+    }
+    std::wstring plna(delka, L'\0');
+    plna.resize(::GetFullPathNameW(s.c_str(), delka, plna.data(), nullptr));
+    if (plna.rfind(LR"(\\)", 0) == 0) {
+        return LR"(\\?\UNC\)" + plna.substr(2);
+    }
+    return LR"(\\?\)" + plna;
+}
+
 std::string Chybne(const std::string& co, const std::string& cesta, int cislo) {
     return co + " „" + cesta + "“: " + PopisSystemoveChyby(cislo);
 }
@@ -154,7 +173,7 @@ void UklidOpusteneDocasne(const std::string& slozka, const std::string& zaklad) 
     const std::string vzor =
         zaklad + std::string(ZnackaDocasneho) + "????????" + std::string(KonecDocasneho);
     WIN32_FIND_DATAW nalez{};
-    const HANDLE hledani = ::FindFirstFileW(Siroky(slozka + vzor).c_str(), &nalez);
+    const HANDLE hledani = ::FindFirstFileW(ProSystem(slozka + vzor).c_str(), &nalez);
     if (hledani == INVALID_HANDLE_VALUE) {
         return;
     }
@@ -163,7 +182,7 @@ void UklidOpusteneDocasne(const std::string& slozka, const std::string& zaklad) 
             continue;
         }
         // Sharing nothing, the open fails while a writer has the file open.
-        const std::wstring cesta = Siroky(slozka) + nalez.cFileName;
+        const std::wstring cesta = ProSystem(slozka + windows::Utf8(nalez.cFileName));
         const HANDLE h = ::CreateFileW(cesta.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
@@ -187,7 +206,7 @@ void ZapisDoZarizeni(const std::wstring& siroka, const std::string& cesta,
 } // namespace
 
 void CtiPoCastech(const std::string& cesta, const std::function<void(std::string_view)>& cast) {
-    const std::wstring siroka = Siroky(cesta);
+    const std::wstring siroka = ProSystem(cesta);
     const std::string co = "soubor „" + cesta + "“";
     if (JeSlozka(siroka)) {
         throw Chyba("Nelze otevřít " + co + ": " + PopisSystemoveChyby(EISDIR) + ".");
@@ -210,7 +229,7 @@ std::string NactiStandardniVstup() {
 std::string NactiSoubor(const std::string& cesta) {
     std::string obsah;
     WIN32_FILE_ATTRIBUTE_DATA info{};
-    if (::GetFileAttributesExW(Siroky(cesta).c_str(), GetFileExInfoStandard, &info)) {
+    if (::GetFileAttributesExW(ProSystem(cesta).c_str(), GetFileExInfoStandard, &info)) {
         const std::uint64_t velikost =
             (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
         if (velikost > 0 && velikost <= NejvetsiSoubor) {
@@ -223,7 +242,7 @@ std::string NactiSoubor(const std::string& cesta) {
 
 void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
     std::string cesta = zadana;
-    std::wstring siroka = Siroky(cesta);
+    std::wstring siroka = ProSystem(cesta);
     DWORD atributy = ::GetFileAttributesW(siroka.c_str());
     if (atributy != INVALID_FILE_ATTRIBUTES && (atributy & FILE_ATTRIBUTE_REPARSE_POINT)) {
         // Replace the file the link names, not the link.
@@ -271,7 +290,7 @@ void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
         std::snprintf(pripona, sizeof pripona, "%08x", nahoda());
         docasny =
             slozka + zaklad + std::string(ZnackaDocasneho) + pripona + std::string(KonecDocasneho);
-        docasnySiroky = Siroky(docasny);
+        docasnySiroky = ProSystem(docasny);
         // Shared for deletion only, so that an interruption can remove it and the rename
         // below can move it while it stays open.
         hCislo = ::CreateFileW(docasnySiroky.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
@@ -323,11 +342,11 @@ void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
 }
 
 bool SouborExistuje(const std::string& cesta) {
-    return ::GetFileAttributesW(Siroky(cesta).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return ::GetFileAttributesW(ProSystem(cesta).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na, int* cisloChyby) {
-    if (::MoveFileExW(Siroky(z).c_str(), Siroky(na).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (::MoveFileExW(ProSystem(z).c_str(), ProSystem(na).c_str(), MOVEFILE_WRITE_THROUGH)) {
         return true;
     }
     if (cisloChyby) {
