@@ -13,4 +13,7 @@ std::string SlozkaProgramu();
 // is copied there the first time, so its values are kept.
 std::string SlozkaNastaveni();
 
+// The same for a program in `slozkaProgramu` (ending with its separator).
+std::string SlozkaNastaveniPro(const std::string& slozkaProgramu);
+
 } // namespace halvek

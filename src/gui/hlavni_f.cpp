@@ -10,6 +10,7 @@
 #include "json_reader.h"
 #include "nastaveni_f.h"
 #include "order_model.h"
+#include "program_folder.h"
 #include "tab_text.h"
 #include "utils.h"
 #include "xml_reader.h"
@@ -344,14 +345,16 @@ void Thlavni::FormCreate() {
     AktualizujKontroly();
 }
 
+// Beside the program; on Windows in %APPDATA%\Halvek when the program's folder cannot be written.
 QString Thlavni::CestaNastaveni() const {
-    return SlozkaProgramu + QString::fromUtf8(NazevSouboruNastaveni);
+    return QString::fromStdString(SlozkaNastaveniPro(SlozkaProgramu.toStdString())) +
+           QString::fromUtf8(NazevSouboruNastaveni);
 }
 
 void Thlavni::NactiNastaveni() {
     // A file that cannot be read is reported; the program goes on with the defaults.
     Bezpecne(this, [this] {
-        PrevezmiStarySoubor(SlozkaProgramu.toStdString());
+        PrevezmiStarySoubor(SlozkaNastaveniPro(SlozkaProgramu.toStdString()));
         nastaveni = halvek::NactiNastaveni(CestaNastaveni().toStdString());
     });
 }

@@ -33,7 +33,8 @@ public:
     explicit Thlavni(QWidget* rodic = nullptr);
     ~Thlavni() override;
 
-    // The folder of the program, ending with "/"; the settings file lives there.
+    // The folder of the program, ending with "/"; the settings file lives there (on Windows,
+    // when it cannot be written, in %APPDATA%\Halvek instead).
     QString SlozkaProgramu;
     // The settings values, loaded at start and replaced by the settings dialog.
     Nastaveni nastaveni;

@@ -16,7 +16,11 @@ std::string SlozkaProgramu() {
 }
 
 std::string SlozkaNastaveni() {
-    return SlozkaProgramu();
+    return SlozkaNastaveniPro(SlozkaProgramu());
+}
+
+std::string SlozkaNastaveniPro(const std::string& slozkaProgramu) {
+    return slozkaProgramu;
 }
 
 } // namespace halvek

@@ -55,7 +55,10 @@ std::string SlozkaProgramu() {
 }
 
 std::string SlozkaNastaveni() {
-    const std::string programu = SlozkaProgramu();
+    return SlozkaNastaveniPro(SlozkaProgramu());
+}
+
+std::string SlozkaNastaveniPro(const std::string& programu) {
     const std::wstring siroka = windows::Siroky(programu);
     if (programu.empty() || LzeZapisovat(siroka)) {
         return programu;
