@@ -1,4 +1,5 @@
 #include "error.h"
+#include "program_folder.h"
 #include "settings.h"
 #include "test_support.h"
 
@@ -84,6 +85,25 @@ TEST(Nastaveni, ValuesAsTheFileHoldsThem) {
     EXPECT_EQ(n.DruhDat, -1);
     EXPECT_TRUE(n.ZpravaProPrijemce);
     EXPECT_FALSE(n.ZpravaProOdesilatele);
+}
+
+TEST(Nastaveni, LiveBesideTheProgramWhereItsFolderCanBeWritten) {
+    DocasnaSlozka d;
+    EXPECT_EQ(SlozkaNastaveniPro(d.Slozka()), d.Slozka());
+    EXPECT_TRUE(std::filesystem::is_empty(d.Slozka())) << "the probe must not stay behind";
+    EXPECT_FALSE(SlozkaProgramu().empty());
+}
+
+TEST(Nastaveni, FolderThatCannotBeWrittenFallsBackToAppData) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows: %APPDATA% exists there only";
+#else
+    // A folder that does not exist cannot be written either, and needs no privileges to make.
+    const std::string slozka = SlozkaNastaveniPro("Z:/halvek-slozka-neni/");
+    EXPECT_GE(slozka.size(), std::string("\\Halvek\\").size());
+    EXPECT_EQ(slozka.substr(slozka.size() - 8), "\\Halvek\\") << slozka;
+    EXPECT_TRUE(std::filesystem::is_directory(test::CestaZUtf8(slozka))) << slozka;
+#endif
 }
 
 TEST(Nastaveni, FileWithCrLfFromNotepadKeepsItsLineEnds) {
