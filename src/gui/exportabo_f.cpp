@@ -5,10 +5,13 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -28,6 +31,29 @@ QFont PismoNahledu() {
     pismo.setPointSizeF(13 * 72.0 / 96);
     return pismo;
 }
+
+// The preview's editor with its right-click menu in the program's language: QScintilla's
+// Czech translation leaves that menu out, and Qt's own has the same words for a line edit.
+class EditorNahledu : public QsciScintilla {
+public:
+    using QsciScintilla::QsciScintilla;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* udalost) override {
+        QMenu* menu = createStandardContextMenu();
+        if (!menu) {
+            return;
+        }
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator()) {
+                a->setText(
+                    QCoreApplication::translate("QLineEdit", a->text().toUtf8().constData()));
+            }
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(udalost->globalPos());
+    }
+};
 
 } // namespace
 
@@ -57,7 +83,7 @@ Texportabo::Texportabo(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni
     connect(Tl_UlozitABO, &QPushButton::clicked, this, &Texportabo::Tl_UlozitABOClick);
     connect(Tl_Storno, &QPushButton::clicked, this, &QDialog::reject);
 
-    SynEdit1 = new QsciScintilla(this);
+    SynEdit1 = new EditorNahledu(this);
     SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
     SynEdit1->setUtf8(true);
     SynEdit1->setEolMode(QsciScintilla::EolUnix);

@@ -26,10 +26,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -99,6 +101,18 @@ public:
     explicit PoleData(QWidget* rodic) : QDateEdit(rodic) {
         // Lets fixup run on text that is not a date yet; the base fixup keeps the old rules.
         setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+        lineEdit()->installEventFilter(this);
+    }
+
+    // A click selects the part of the date under it, so that typing replaces that part, as in
+    // Windows' picker; Qt would put the caret there, and digits typed into a full part are lost.
+    bool eventFilter(QObject* objekt, QEvent* udalost) override {
+        if (objekt == lineEdit() && udalost->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(udalost)->button() == Qt::LeftButton &&
+            !lineEdit()->hasSelectedText() && currentSection() != QDateTimeEdit::NoSection) {
+            setSelectedSection(currentSection());
+        }
+        return QDateEdit::eventFilter(objekt, udalost);
     }
 
     void fixup(QString& vstup) const override {

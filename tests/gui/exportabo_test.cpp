@@ -1,12 +1,14 @@
 #include "exportabo_f.h"
 #include "gui_test_support.h"
 #include "order_model.h"
+#include "utils.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -232,6 +234,33 @@ private slots:
             test::Klavesa(Qt::Key_Return);
             QVERIFY(!okno.isVisible());
         });
+    }
+
+    void editorsMenuInCzech() {
+        NactiPreklady();
+        Priprav();
+        t_->Vloz(DvaPrikazy);
+        QStringList polozky;
+        Exportuj([&](Texportabo& okno) {
+            okno.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&okno));
+            QWidget* plocha = okno.SynEdit1->viewport();
+            QContextMenuEvent udalost(QContextMenuEvent::Mouse, QPoint(20, 5),
+                                      plocha->mapToGlobal(QPoint(20, 5)));
+            QCoreApplication::sendEvent(plocha, &udalost);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* a : menu->actions()) {
+                if (!a->isSeparator()) {
+                    polozky << a->text();
+                }
+            }
+            menu->close();
+        });
+        QCOMPARE(polozky, (QStringList{QStringLiteral("&Zpět"), QStringLiteral("&Znovu"),
+                                       QStringLiteral("&Vyjmout"), QStringLiteral("&Kopírovat"),
+                                       QStringLiteral("&Vložit"), QStringLiteral("Smazat"),
+                                       QStringLiteral("Vybrat vše")}));
     }
 
     void previewTextIsNotSmoothed() {

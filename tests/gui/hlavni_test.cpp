@@ -374,6 +374,16 @@ private slots:
             QCOMPARE(datum->date(), p.datum);
             QVERIFY(!datum->hasFocus());
         }
+        // A click on a part of the date selects it; typing replaces it.
+        datum->setDate(QDate(2020, 1, 15));
+        auto* text = datum->findChild<QLineEdit*>();
+        const QPoint naDnu(text->fontMetrics().horizontalAdvance(QStringLiteral("1")) + 3,
+                           text->height() / 2);
+        QTest::mouseClick(text, Qt::LeftButton, {}, naDnu);
+        QCOMPARE(datum->currentSection(), QDateTimeEdit::DaySection);
+        test::Napis(QStringLiteral("10"));
+        test::Klavesa(Qt::Key_Return);
+        QCOMPARE(datum->date(), QDate(2020, 1, 10));
     }
 
     void enterOnAFocusedButtonPressesIt() {
