@@ -486,8 +486,15 @@ void Thlavni::AktualizujSoucet() {
         if (castka.empty()) {
             continue;
         }
-        const std::string upravena = UpravCastku(castka);
         std::int64_t h = 0;
+        // Amount text of up to 15 digits is what UpravCastku would make of it: read directly,
+        // so a keystroke in a long table stays quick.
+        const std::size_t cislic = castka.size() - 1 - (castka.front() == '-' ? 1 : 0);
+        const bool hotova = cislic <= 15 && HalereCastky(castka, desetinny, h);
+        if (hotova && !__builtin_add_overflow(halere, h, &halere)) {
+            continue;
+        }
+        const std::string upravena = UpravCastku(castka);
         if (HalereCastky(upravena, desetinny, h) && !__builtin_add_overflow(halere, h, &halere)) {
             continue;
         }
