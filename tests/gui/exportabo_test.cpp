@@ -63,6 +63,7 @@ class ExportTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { test::SkryjVarovaniPlatformy(); }
     void init() { t_ = std::make_unique<test::OknoSDialogy>(); }
     void cleanup() { t_.reset(); }
 

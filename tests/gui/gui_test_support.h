@@ -42,6 +42,20 @@ inline void UklidNastaveni() {
     QFile::remove(SlozkaProgramu() + QStringLiteral("Trensa.ini"));
 }
 
+// The offscreen platform warns of each window feature it lacks (raise, keyboard grab, ...);
+// those lines would bury the warnings that matter.
+inline void SkryjVarovaniPlatformy() {
+    static QtMessageHandler predchozi = nullptr;
+    predchozi = qInstallMessageHandler(
+        [](QtMsgType typ, const QMessageLogContext& kontext, const QString& zprava) {
+            if (typ == QtWarningMsg &&
+                zprava.startsWith(QLatin1String("This plugin does not support"))) {
+                return;
+            }
+            predchozi(typ, kontext, zprava);
+        });
+}
+
 // A key pressed and released in the widget that has the keyboard focus, as a user presses it.
 inline void Klavesa(Qt::Key klavesa, Qt::KeyboardModifiers modifikatory = Qt::NoModifier) {
     QWidget* w = QApplication::focusWidget();

@@ -104,6 +104,7 @@ class HlavniTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { test::SkryjVarovaniPlatformy(); }
     void init() {
         UklidNastaveni();
         auto d = std::make_unique<test::TestDialogy>();

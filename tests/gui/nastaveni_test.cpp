@@ -51,6 +51,7 @@ class NastaveniTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { test::SkryjVarovaniPlatformy(); }
     void init() { t_ = std::make_unique<test::OknoSDialogy>(); }
     void cleanup() { t_.reset(); }
 

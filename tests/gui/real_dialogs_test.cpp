@@ -150,6 +150,7 @@ class RealDialogsTest : public QObject {
 
 private slots:
     void initTestCase() {
+        test::SkryjVarovaniPlatformy();
         NactiPreklady();
         // The save dialog proposes a bare name: it lands in the current folder.
         slozka_ = std::make_unique<QTemporaryDir>();
