@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 
 #include <cstdint>
+#include <limits>
 
 #ifndef HALVEK_DOMOVSKA_STRANKA
 #define HALVEK_DOMOVSKA_STRANKA ""
@@ -190,7 +191,7 @@ QToolButton* TlacitkoAkce(QWidget* rodic, QAction* akce, const char* jmeno, QRec
     return t;
 }
 
-// The hellers of an Amount text ("-", at most 16 digits, the decimal separator, two decimals).
+// The hellers of an Amount text ("-", at most 18 digits, the decimal separator, two decimals).
 bool HalereCastky(std::string_view castka, char desetinny, std::int64_t& halere) {
     const bool zaporna = !castka.empty() && castka.front() == '-';
     castka.remove_prefix(zaporna ? 1 : 0);
@@ -209,6 +210,16 @@ bool HalereCastky(std::string_view castka, char desetinny, std::int64_t& halere)
         h = h * 10 + (castka[i] - '0');
     }
     halere = zaporna ? -h : h;
+    return true;
+}
+
+// Adds unless the sum would leave 64 bits; the sum is then unchanged.
+bool Pricti(std::int64_t& soucet, std::int64_t h) {
+    if ((h > 0 && soucet > std::numeric_limits<std::int64_t>::max() - h) ||
+        (h < 0 && soucet < std::numeric_limits<std::int64_t>::min() - h)) {
+        return false;
+    }
+    soucet += h;
     return true;
 }
 
@@ -491,11 +502,11 @@ void Thlavni::AktualizujSoucet() {
         // so a keystroke in a long table stays quick.
         const std::size_t cislic = castka.size() - 1 - (castka.front() == '-' ? 1 : 0);
         const bool hotova = cislic <= 15 && HalereCastky(castka, desetinny, h);
-        if (hotova && !__builtin_add_overflow(halere, h, &halere)) {
+        if (hotova && Pricti(halere, h)) {
             continue;
         }
         const std::string upravena = UpravCastku(castka);
-        if (HalereCastky(upravena, desetinny, h) && !__builtin_add_overflow(halere, h, &halere)) {
+        if (HalereCastky(upravena, desetinny, h) && Pricti(halere, h)) {
             continue;
         }
         try {

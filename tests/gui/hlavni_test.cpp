@@ -349,6 +349,10 @@ private slots:
         }
         Vloz(radky + QStringLiteral("1\t0800\t0.01\n"));
         QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 9 999 999 999 990,01"));
+        // Past 64 bits of hellers the sum goes on in floating point, never wraps round.
+        Okno().Model().Vycisti();
+        Vloz(QStringLiteral("1\t0800\t9999999999999999,99\n").repeated(10));
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 1E17"));
     }
 
     void twoDigitYearIsTypedAsInWindows() {
