@@ -4,6 +4,7 @@
 #include "amount.h"
 #include "cp1250.h"
 #include "files.h"
+#include "message_text.h"
 #include "text_trim.h"
 
 #include <algorithm>
@@ -47,8 +48,9 @@ bool KodZaLomitkemSouhlasi(std::string_view ucet, std::string_view kod) {
            DoplnNulamiVlevo(zaLomitkem, 4) == DoplnNulamiVlevo(kod, 4);
 }
 
+// A cell may hold anything, a line break or a megabyte: the message shows it safely.
 std::string Uvozovky(std::string_view s) {
-    return "„" + std::string(s) + "“";
+    return "„" + TextDoZpravy(s) + "“";
 }
 
 const std::string PopisUctu = "zadejte nejvýše 16 číslic, nebo předčíslí (nejvýše 6 číslic), "
