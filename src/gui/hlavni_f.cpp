@@ -481,8 +481,12 @@ QString Thlavni::CestaNastaveni() const {
 void Thlavni::NactiNastaveni() {
     // A file that cannot be read is reported; the program goes on with the defaults.
     Bezpecne(this, [this] {
-        PrevezmiStarySoubor(SlozkaProgramu.toStdString());
-        nastaveni = halvek::NactiNastaveni(CestaNastaveni().toStdString());
+        // The old file is read where it is when it cannot be renamed; the user is told why.
+        const auto soubor = NajdiSouborNastaveni(SlozkaProgramu.toStdString());
+        if (soubor.hlaseni) {
+            dialogy().Zprava(this, QString::fromStdString(*soubor.hlaseni));
+        }
+        nastaveni = halvek::NactiNastaveni(soubor.cesta);
     });
 }
 
