@@ -1,7 +1,10 @@
 // UpravCastku never fails; it gives Amount text, or for 10^17 and more the exponent form
-// ("1E20"), which the export refuses.
+// ("1E20"), which the export refuses. A text the strict conversion reads keeps its value.
 
 #include "amount.h"
+#include "error.h"
+
+#include <cmath>
 
 #include <cstdint>
 #include <string>
@@ -49,6 +52,19 @@ bool JeExponent(const std::string& t) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string vstup(reinterpret_cast<const char*>(data), size);
     const std::string castka = halvek::UpravCastku(vstup);
+    double hodnota = 0;
+    bool precteno = true;
+    try {
+        hodnota = halvek::PrevedNaCislo(vstup);
+    } catch (const halvek::ChybaPrevodu&) {
+        precteno = false;
+    }
+    if (precteno && castka != halvek::FormatujCastku(hodnota)) {
+        __builtin_trap();
+    }
+    if (castka == "INF" || castka == "-INF") {
+        return 0; // an exponent beyond a double: refused by the export
+    }
     if (JeExponent(castka)) {
         return 0;
     }

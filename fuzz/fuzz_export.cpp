@@ -1,9 +1,12 @@
-// Any rows that pass the checks give lines whose fixed columns sit where the layout says,
-// and bytes that are valid code page 1250.
+// Any rows that pass the checks, read as tab-separated text, XML ("<...") or JSON ("[..."),
+// give lines whose fixed columns sit where the layout says, CR LF only at the end of a line,
+// no other control character, and bytes that are valid code page 1250.
 
 #include "error.h"
 #include "export.h"
+#include "json_reader.h"
 #include "tab_text.h"
+#include "xml_reader.h"
 
 #include <cstdint>
 #include <string>
@@ -29,12 +32,13 @@ bool JeUcet(const std::string& s, std::size_t od) {
     return Cislice(s, od, 6) && s[od + 6] == '-' && Cislice(s, od + 7, 10);
 }
 
-// An item line from `od` on: account, amount, symbols and bank code in their columns.
+// An item line from `od` on: account, amount, symbols and bank code in their columns, then
+// at most two messages of 35 characters and a "|".
 bool JePolozka(const std::string& r, std::size_t od) {
-    return r.size() >= od + 64 && JeUcet(r, od) && r[od + 17] == ' ' && Cislice(r, od + 18, 12) &&
-           r[od + 30] == ' ' && Cislice(r, od + 31, 10) && r[od + 41] == ' ' &&
-           Cislice(r, od + 42, 2 + 4 + 4) && r[od + 52] == ' ' && Cislice(r, od + 53, 10) &&
-           r[od + 63] == ' ';
+    return r.size() >= od + 64 && r.size() <= od + 64 + 71 && JeUcet(r, od) && r[od + 17] == ' ' &&
+           Cislice(r, od + 18, 12) && r[od + 30] == ' ' && Cislice(r, od + 31, 10) &&
+           r[od + 41] == ' ' && Cislice(r, od + 42, 2 + 4 + 4) && r[od + 52] == ' ' &&
+           Cislice(r, od + 53, 10) && r[od + 63] == ' ';
 }
 
 void Over(bool podminka) {
@@ -46,14 +50,24 @@ void Over(bool podminka) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string vstup(reinterpret_cast<const char*>(data), size);
     TabulkaPrikazu tabulka;
     try {
-        NactiCSVZTextu(tabulka, std::string(reinterpret_cast<const char*>(data), size));
+        if (!vstup.empty() && vstup[0] == '<') {
+            NactiXMLZBajtu(tabulka, vstup, "fuzz.xml");
+        } else if (!vstup.empty() && vstup[0] == '[') {
+            NactiJSONZBajtu(tabulka, vstup, "fuzz.json");
+        } else {
+            NactiCSVZTextu(tabulka, vstup);
+        }
     } catch (const Chyba&) {
         return 0;
     }
     Nastaveni n;
-    n.NazevKlienta = "FIRMA S.R.O.";
+    // The client's name comes from the input too, so control characters reach the header.
+    n.NazevKlienta = tabulka.JePrazdna() ? "FIRMA S.R.O." : tabulka.Pole(0, PoleZprava);
+    n.ZpravaProPrijemce = size % 2 == 0;
+    n.ZpravaProOdesilatele = size % 3 != 0;
     n.CisloKlienta = "1234567890";
     n.CisloUctu = "19-1122334455";
     if (ZkontrolujExport(tabulka, n)) {
@@ -75,9 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             zacatek = i + 2;
             ++i;
         } else {
-            Over(bajty[i] != '\n');
+            Over(b >= 0x20 && b != 0x7F);
         }
     }
+    Over(bajty.size() >= 2 && bajty.compare(bajty.size() - 2, 2, "\r\n") == 0);
     Over(zacatek == bajty.size() && soubor.size() == radky.size());
     Over(soubor[0].size() == 58 && soubor[0].compare(0, 4, "UHL1") == 0);
     Over(soubor[1] == "1 1501 001001 0800");

@@ -1,12 +1,16 @@
-// Read, write, read again: the values survive (as the file format keeps them), and a file once
-// written reads back to the same bytes.
+// Read, write, read again: the values survive (as the file format keeps them), the first save
+// keeps the encoding and its mark, every section and every comment line in their order, and a
+// file once written reads back to the same bytes.
 
 #include "ini_file.h"
 #include "settings.h"
+#include "tab_text.h"
+#include "text_decoding.h"
 #include "text_trim.h"
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -22,8 +26,50 @@ std::string PoNacteni(const std::string& h) {
     return t;
 }
 
+std::string_view Znacka(std::string_view b) {
+    for (std::string_view z : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+        if (b.substr(0, z.size()) == z) {
+            return z;
+        }
+    }
+    return {};
+}
+
+// The trimmed lines that are section names or comments, which a save must keep. Code page 1250
+// has five bytes without a character; they come back as "?".
+std::string BezNahradnich(std::string text) {
+    for (auto i = text.find("\xEF\xBF\xBD"); i != std::string::npos;
+         i = text.find("\xEF\xBF\xBD", i)) {
+        text.replace(i, 3, "?");
+    }
+    return text;
+}
+
+bool g_cp1250 = false;
+
+std::vector<std::string> SekceAKomentare(std::string_view bajty, bool jenCeleRadky) {
+    Kodovani k;
+    std::string text = DekodujSKodovanim(bajty, k);
+    if (k == Kodovani::Cp1250) {
+        text = BezNahradnich(std::move(text));
+    }
+    if (jenCeleRadky && !text.empty() &&
+        (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0)) {
+        __builtin_trap(); // every line ends with CR LF
+    }
+    std::vector<std::string> radky;
+    CteckaRadku ctecka(text);
+    for (std::string_view r; ctecka.Dalsi(r);) {
+        const std::string_view t = Orizni(r);
+        if (!t.empty() && (t[0] == ';' || (t.size() >= 2 && t[0] == '[' && t.back() == ']'))) {
+            radky.emplace_back(t);
+        }
+    }
+    return radky;
+}
+
 void Stejne(const std::string& zapsano, const std::string& precteno) {
-    if (PoNacteni(zapsano) != precteno) {
+    if (PoNacteni(g_cp1250 ? BezNahradnich(zapsano) : zapsano) != precteno) {
         __builtin_trap();
     }
 }
@@ -33,10 +79,28 @@ void Stejne(const std::string& zapsano, const std::string& precteno) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bajty(reinterpret_cast<const char*>(data), size);
     IniSoubor ini = IniSoubor::ZBajtu(bajty);
+    Kodovani kodovani;
+    DekodujSKodovanim(bajty, kodovani);
+    g_cp1250 = kodovani == Kodovani::Cp1250;
     const Nastaveni prvni = CtiNastaveni(ini);
 
     ZapisNastaveni(ini, prvni);
     const std::string zapsano = ini.Bajty();
+    if (Znacka(zapsano) != Znacka(bajty)) {
+        __builtin_trap();
+    }
+    // What must be kept is a part of what was written, in its order.
+    const auto puvodni = SekceAKomentare(bajty, false);
+    const auto nove = SekceAKomentare(zapsano, true);
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < nove.size() && j < puvodni.size(); ++i) {
+        if (nove[i] == puvodni[j]) {
+            ++j;
+        }
+    }
+    if (j != puvodni.size()) {
+        __builtin_trap();
+    }
 
     const IniSoubor znovu = IniSoubor::ZBajtu(zapsano);
     const Nastaveni druhe = CtiNastaveni(znovu);

@@ -3,6 +3,7 @@
 #include "abo_format.h"
 #include "account.h"
 #include "amount.h"
+#include "message_text.h"
 #include "text_trim.h"
 
 #include <algorithm>
@@ -24,8 +25,9 @@ bool CisliceNejvyse(std::string_view s, std::size_t nejvyse) {
     return s.size() <= nejvyse && JenCislice(s);
 }
 
+// A cell may hold anything, a line break or a megabyte: the message shows it safely.
 std::string Uvozovky(std::string_view s) {
-    return "„" + std::string(s) + "“";
+    return "„" + TextDoZpravy(s) + "“";
 }
 
 const std::string PopisUctu = "zadejte nejvýše 16 číslic, nebo předčíslí (nejvýše 6 číslic), "

@@ -11,7 +11,7 @@ void PrevezmiStarySoubor(const std::string& slozka) {
     NajdiSouborNastaveni(slozka);
 }
 
-SouborNastaveni NajdiSouborNastaveni(const std::string& slozka) {
+UmisteniNastaveni NajdiSouborNastaveni(const std::string& slozka) {
     const std::string stary = slozka + StaryNazevSouboruNastaveni;
     const std::string novy = slozka + NazevSouboruNastaveni;
     int cislo = 0;

@@ -30,11 +30,11 @@ void PrevezmiStarySoubor(const std::string& slozka);
 // The settings file of the program's folder: "Halvek.ini", after renaming the old "Trensa.ini"
 // to it when only that one is there. When the rename fails, the old file is read where it is
 // and `hlaseni` says why it was not renamed and what to do.
-struct SouborNastaveni {
+struct UmisteniNastaveni {
     std::string cesta;
     std::optional<std::string> hlaseni;
 };
-SouborNastaveni NajdiSouborNastaveni(const std::string& slozka);
+UmisteniNastaveni NajdiSouborNastaveni(const std::string& slozka);
 
 class IniSoubor;
 

@@ -31,7 +31,7 @@ QWidget* EditorBunky::createEditor(QWidget* rodic, const QStyleOptionViewItem& v
     editor->setProperty(IndexBunky, QVariant::fromValue(QPersistentModelIndex(index)));
     if (auto* radek = qobject_cast<QLineEdit*>(editor)) {
         auto* self = const_cast<EditorBunky*>(this);
-        connect(radek, &QLineEdit::textChanged, self,
+        connect(radek, &QLineEdit::textEdited, self,
                 [self, radek] { emit self->commitData(radek); });
     }
     return editor;

@@ -8,6 +8,10 @@ namespace halvek::gui {
 
 namespace {
 
+QString FiltrQt(const PolozkaFiltru& p) {
+    return p.popis + QStringLiteral(" (") + p.vzor + QLatin1Char(')');
+}
+
 class QtDialogy final : public Dialogy {
 public:
     std::optional<VybranySoubor> OtevritSoubor(QWidget* rodic, const DotazNaSoubor& d) override {
@@ -41,17 +45,21 @@ public:
 
 private:
     static std::optional<VybranySoubor> Zobraz(QFileDialog& dialog, const DotazNaSoubor& d) {
-        // The entries show their names only, not their patterns.
+        // Each entry shows its own text; the pattern that Qt needs after it stays hidden.
         dialog.setOption(QFileDialog::HideNameFilterDetails);
-        dialog.setNameFilters(d.filtry);
-        if (d.vybranyFiltr >= 0 && d.vybranyFiltr < d.filtry.size()) {
-            dialog.selectNameFilter(d.filtry[d.vybranyFiltr]);
+        QStringList filtry;
+        for (const PolozkaFiltru& p : d.filtry) {
+            filtry << FiltrQt(p);
+        }
+        dialog.setNameFilters(filtry);
+        if (d.vybranyFiltr >= 0 && d.vybranyFiltr < filtry.size()) {
+            dialog.selectNameFilter(filtry[d.vybranyFiltr]);
         }
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;
         }
         return VybranySoubor{dialog.selectedFiles().first(),
-                             static_cast<int>(d.filtry.indexOf(dialog.selectedNameFilter()))};
+                             IndexFiltru(d.filtry, dialog.selectedNameFilter())};
     }
 };
 
@@ -61,6 +69,16 @@ std::unique_ptr<Dialogy>& Aktualni() {
 }
 
 } // namespace
+
+int IndexFiltru(const QList<PolozkaFiltru>& filtry, const QString& vybrany) {
+    const QString hledany = vybrany.simplified();
+    for (qsizetype i = 0; i < filtry.size(); ++i) {
+        if (hledany == FiltrQt(filtry[i]).simplified() || hledany == filtry[i].popis.simplified()) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
 
 Dialogy& dialogy() {
     return *Aktualni();

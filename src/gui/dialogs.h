@@ -16,9 +16,15 @@ struct VybranySoubor {
     int filtr = 0; // index of the filter entry selected when the dialog closed
 };
 
+// One entry of a file dialog's filter: the text it shows and the files it shows.
+struct PolozkaFiltru {
+    QString popis; // "Dokument XML"
+    QString vzor;  // "*.xml"
+};
+
 struct DotazNaSoubor {
     QString titulek;
-    QStringList filtry; // "Description (*.ext)"
+    QList<PolozkaFiltru> filtry;
     int vybranyFiltr = 0;
     QString navrhovanyNazev;
     QString vychoziPripona;
@@ -38,6 +44,10 @@ public:
     // Shows a window of the program modally; returns how it was closed (QDialog::DialogCode).
     virtual int ZobrazModalne(QDialog& okno) = 0;
 };
+
+// The place of the entry a file dialog reports as selected, or -1. Dialogs report an entry as
+// "Popis (*.x)" or, with the patterns hidden (Qt 6.4), as the bare "Popis".
+int IndexFiltru(const QList<PolozkaFiltru>& filtry, const QString& vybrany);
 
 // The one in use; QFileDialog and QMessageBox unless a test put another in place.
 Dialogy& dialogy();

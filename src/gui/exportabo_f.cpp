@@ -6,10 +6,14 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -24,11 +28,34 @@ QFont PismoNahledu() {
     if (!QFontInfo(pismo).fixedPitch()) {
         pismo = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     }
-    pismo.setStyleHint(QFont::TypeWriter, QFont::NoAntialias);
+    pismo.setStyleHint(QFont::TypeWriter);
     // A character height of 13 pixels at 96 DPI; the editor takes sizes in points.
     pismo.setPointSizeF(13 * 72.0 / 96);
     return pismo;
 }
+
+// The preview's editor with its right-click menu in the program's language: QScintilla's
+// Czech translation leaves that menu out, and Qt's own has the same words for a line edit.
+class EditorNahledu : public QsciScintilla {
+public:
+    using QsciScintilla::QsciScintilla;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* udalost) override {
+        QMenu* menu = createStandardContextMenu();
+        if (!menu) {
+            return;
+        }
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator()) {
+                a->setText(
+                    QCoreApplication::translate("QLineEdit", a->text().toUtf8().constData()));
+            }
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(udalost->globalPos());
+    }
+};
 
 } // namespace
 
@@ -51,22 +78,23 @@ Texportabo::Texportabo(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni
                                    QStringLiteral("Ulozit ABO do souboru"), panel);
     Tl_UlozitABO->setObjectName(QStringLiteral("Tl_UlozitABO"));
     Tl_UlozitABO->setGeometry(8, 8, 168, 30);
-    Tl_UlozitABO->setAutoDefault(false);
     Tl_Storno = new QPushButton(QIcon(QStringLiteral(":/ikony/zrusit.svg")),
                                 QStringLiteral("Zrušit"), panel);
     Tl_Storno->setObjectName(QStringLiteral("Tl_Storno"));
     Tl_Storno->setGeometry(184, 8, 75, 30);
-    Tl_Storno->setAutoDefault(false);
     connect(Tl_UlozitABO, &QPushButton::clicked, this, &Texportabo::Tl_UlozitABOClick);
     connect(Tl_Storno, &QPushButton::clicked, this, &QDialog::reject);
 
-    SynEdit1 = new QsciScintilla(this);
+    SynEdit1 = new EditorNahledu(this);
     SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
     SynEdit1->setUtf8(true);
     SynEdit1->setEolMode(QsciScintilla::EolUnix);
     SynEdit1->setWrapMode(QsciScintilla::WrapNone);
     SynEdit1->setFont(PismoNahledu());
     SynEdit1->setMarginsFont(PismoNahledu());
+    // The editor makes its own fonts from the style's name and size; smoothing is its setting.
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETFONTQUALITY,
+                            QsciScintillaBase::SC_EFF_QUALITY_NON_ANTIALIASED);
     SynEdit1->setMarginLineNumbers(0, true);
     SynEdit1->setMarginWidth(0, QStringLiteral("00000"));
     // Margin 1 marks the lines the user changed.
@@ -77,11 +105,15 @@ Texportabo::Texportabo(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni
     SynEdit1->setMarginMarkerMask(1, 1 << znackaZmeny_);
     SynEdit1->setEdgeMode(QsciScintilla::EdgeLine);
     SynEdit1->setEdgeColumn(117);
+    // Esc and Tab belong to the window, not to the editor.
+    SynEdit1->installEventFilter(this);
 
     LB_Upozorneni = new QListWidget(this);
     LB_Upozorneni->setObjectName(QStringLiteral("LB_Upozorneni"));
     LB_Upozorneni->setStyleSheet(QStringLiteral("QListWidget { background: #FFF1CC; }"));
     LB_Upozorneni->setWordWrap(true);
+    // Read, not worked in: Tab goes between the buttons and the lines.
+    LB_Upozorneni->setFocusPolicy(Qt::NoFocus);
     for (const Nalez& n : UpozorneniDavky(tabulka, nastaveni, datum_, Dnes(),
                                           banky ? *banky : SeznamBank::Vestaveny())) {
         LB_Upozorneni->addItem(QStringLiteral("Upozornění: ") +
@@ -127,6 +159,27 @@ void Texportabo::OznacZmenu(int pozice, int typ, int pridanoRadku) {
     }
 }
 
+bool Texportabo::eventFilter(QObject* objekt, QEvent* udalost) {
+    if (objekt == SynEdit1 && udalost->type() == QEvent::KeyPress) {
+        const auto* klavesa = static_cast<QKeyEvent*>(udalost);
+        const Qt::KeyboardModifiers mod = klavesa->modifiers() & ~Qt::KeypadModifier;
+        if (klavesa->key() == Qt::Key_Escape && mod == Qt::NoModifier) {
+            reject();
+            return true;
+        }
+        if (klavesa->key() == Qt::Key_Tab && mod == Qt::NoModifier) {
+            focusNextPrevChild(true);
+            return true;
+        }
+        if (klavesa->key() == Qt::Key_Backtab ||
+            (klavesa->key() == Qt::Key_Tab && mod == Qt::ShiftModifier)) {
+            focusNextPrevChild(false);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objekt, udalost);
+}
+
 void Texportabo::showEvent(QShowEvent* udalost) {
     if (!vycentrovano_) {
         vycentrovano_ = true;
@@ -153,7 +206,7 @@ std::vector<std::string> Texportabo::Radky() const {
 void Texportabo::Tl_UlozitABOClick() {
     DotazNaSoubor dotaz;
     dotaz.titulek = QStringLiteral("Uložit soubor ABO");
-    dotaz.filtry = {QStringLiteral("Příkaz k úhradě (*.abo)")};
+    dotaz.filtry = {{QStringLiteral("Příkaz k úhradě (*.abo)"), QStringLiteral("*.abo")}};
     dotaz.navrhovanyNazev = QString::fromStdString(DatumIso(datum_)) + QStringLiteral(".abo");
     dotaz.vychoziPripona = QStringLiteral("abo");
     const auto vyber = dialogy().UlozitSoubor(this, dotaz);

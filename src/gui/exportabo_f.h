@@ -40,6 +40,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* udalost) override;
+    bool eventFilter(QObject* objekt, QEvent* udalost) override;
 
 private:
     void FormCreate(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni);

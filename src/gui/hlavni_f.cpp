@@ -9,6 +9,7 @@
 #include "exportabo_f.h"
 #include "json_reader.h"
 #include "nastaveni_f.h"
+#include "number_format.h"
 #include "order_model.h"
 #include "program_folder.h"
 #include "tab_text.h"
@@ -20,21 +21,29 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstdint>
+#include <limits>
 
 #ifndef HALVEK_DOMOVSKA_STRANKA
 #define HALVEK_DOMOVSKA_STRANKA ""
@@ -51,10 +60,11 @@ Thlavni* hlavni = nullptr;
 
 namespace {
 
-const QStringList FiltryOtevreni = {
-    QStringLiteral("Dokument XML (*.xml)"),
-    QStringLiteral("Dokument JSON (*.json)"),
-    QStringLiteral("Dokument CSV (*.csv)"),
+// In the order of the readers of NactiSoubor.
+const QList<PolozkaFiltru> FiltryOtevreni = {
+    {QStringLiteral("Dokument XML"), QStringLiteral("*.xml")},
+    {QStringLiteral("Dokument JSON"), QStringLiteral("*.json")},
+    {QStringLiteral("Dokument CSV"), QStringLiteral("*.csv")},
 };
 
 class CekaciKurzor {
@@ -89,14 +99,132 @@ QString FormatData() {
     return f;
 }
 
+// The batch date. A year typed with one or two digits means 1941 to 2040, as in Windows' date
+// picker; Qt alone would take it as the year 25, out of range, and go back to the old date.
+class PoleData : public QDateEdit {
+public:
+    explicit PoleData(QWidget* rodic) : QDateEdit(rodic) {
+        // Lets fixup run on text that is not a date yet; the base fixup keeps the old rules.
+        setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+        lineEdit()->installEventFilter(this);
+    }
+
+    // A click selects the part of the date under it, so that typing replaces that part, as in
+    // Windows' picker; Qt would put the caret there, and digits typed into a full part are lost.
+    bool eventFilter(QObject* objekt, QEvent* udalost) override {
+        if (objekt == lineEdit() && udalost->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(udalost)->button() == Qt::LeftButton &&
+            !lineEdit()->hasSelectedText() && currentSection() != QDateTimeEdit::NoSection) {
+            setSelectedSection(currentSection());
+        }
+        return QDateEdit::eventFilter(objekt, udalost);
+    }
+
+    void fixup(QString& vstup) const override {
+        QString doplneny = vstup;
+        int pozice = 0;
+        if (DoplnRok(doplneny) && validate(doplneny, pozice) == QValidator::Acceptable) {
+            vstup = doplneny;
+            return;
+        }
+        QDateEdit::fixup(vstup);
+    }
+
+private:
+    bool DoplnRok(QString& text) const {
+        const QString format = displayFormat();
+        QString vzor = QStringLiteral("^\\s*");
+        int skupina = 0;
+        int skupinaRoku = -1;
+        for (qsizetype i = 0; i < format.size();) {
+            const QChar znak = format[i];
+            qsizetype j = i;
+            while (j < format.size() && format[j] == znak) {
+                ++j;
+            }
+            if (znak == QLatin1Char('d') || znak == QLatin1Char('M') || znak == QLatin1Char('y')) {
+                vzor += QStringLiteral("(\\d{1,4})");
+                ++skupina;
+                if (znak == QLatin1Char('y')) {
+                    skupinaRoku = skupina;
+                }
+            } else {
+                vzor += QRegularExpression::escape(format.mid(i, j - i));
+            }
+            i = j;
+        }
+        const QRegularExpressionMatch shoda =
+            QRegularExpression(vzor + QStringLiteral("\\s*$")).match(text);
+        if (skupinaRoku < 0 || !shoda.hasMatch()) {
+            return false;
+        }
+        // Qt pads what was typed ("00" shows as "0000"); no year below 100 is meant as such.
+        const int rok = shoda.captured(skupinaRoku).toInt();
+        if (rok > 99) {
+            return false;
+        }
+        text.replace(shoda.capturedStart(skupinaRoku), shoda.capturedLength(skupinaRoku),
+                     QString::number(rok <= 40 ? 2000 + rok : 1900 + rok));
+        return true;
+    }
+};
+
+// Enter on a focused button presses it, as on Windows; Qt's tool buttons take only Space.
+class TlacitkoSEnterem : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* udalost) override {
+        if ((udalost->key() == Qt::Key_Return || udalost->key() == Qt::Key_Enter) &&
+            (udalost->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QToolButton::keyPressEvent(udalost);
+    }
+};
+
 QToolButton* TlacitkoAkce(QWidget* rodic, QAction* akce, const char* jmeno, QRect kde) {
-    auto* t = new QToolButton(rodic);
+    auto* t = new TlacitkoSEnterem(rodic);
     t->setObjectName(QString::fromLatin1(jmeno));
     t->setDefaultAction(akce);
     t->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     t->setFocusPolicy(Qt::StrongFocus);
     t->setGeometry(kde);
     return t;
+}
+
+// The hellers of an Amount text ("-", at most 18 digits, the decimal separator, two decimals).
+bool HalereCastky(std::string_view castka, char desetinny, std::int64_t& halere) {
+    const bool zaporna = !castka.empty() && castka.front() == '-';
+    castka.remove_prefix(zaporna ? 1 : 0);
+    const std::size_t n = castka.size();
+    if (n < 4 || n > 19 || castka[n - 3] != desetinny) {
+        return false;
+    }
+    std::int64_t h = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i == n - 3) {
+            continue;
+        }
+        if (castka[i] < '0' || castka[i] > '9') {
+            return false;
+        }
+        h = h * 10 + (castka[i] - '0');
+    }
+    halere = zaporna ? -h : h;
+    return true;
+}
+
+// Adds unless the sum would leave 64 bits; the sum is then unchanged.
+bool Pricti(std::int64_t& soucet, std::int64_t h) {
+    if ((h > 0 && soucet > std::numeric_limits<std::int64_t>::max() - h) ||
+        (h < 0 && soucet < std::numeric_limits<std::int64_t>::min() - h)) {
+        return false;
+    }
+    soucet += h;
+    return true;
 }
 
 QToolButton* TlacitkoNavigace(QWidget* rodic, const char* jmeno, const char* ikona, int x) {
@@ -229,7 +357,7 @@ void Thlavni::VytvorOvladaciPrvky() {
         TlacitkoAkce(horni, akce("Akce_Otevrit"), "Tl_Otevrit", QRect(8, 8, 115, 30));
     QToolButton* vlozit = TlacitkoAkce(horni, akce("Akce_VlozitZeSchranky"), "Tl_VlozitZeSchranky",
                                        QRect(128, 8, 136, 30));
-    datum_ = new QDateEdit(horni);
+    datum_ = new PoleData(horni);
     datum_->setObjectName(QStringLiteral("DT_Datum"));
     datum_->setCalendarPopup(true);
     datum_->setDisplayFormat(FormatData());
@@ -325,7 +453,9 @@ void Thlavni::FormCreate() {
     titulky->setSectionsMovable(true);
     titulky->setHighlightSections(false);
     for (int pole = 1; pole <= PocetPoli; ++pole) {
-        grid_->setColumnWidth(pole - 1, PopisSloupce(pole).sirka);
+        // Wide enough for its title in the user's font, which may be wider than Windows' own.
+        grid_->setColumnWidth(
+            pole - 1, std::max(PopisSloupce(pole).sirka, titulky->sectionSizeHint(pole - 1)));
     }
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { AktualizujPocitadlo(); });
@@ -354,8 +484,12 @@ QString Thlavni::CestaNastaveni() const {
 void Thlavni::NactiNastaveni() {
     // A file that cannot be read is reported; the program goes on with the defaults.
     Bezpecne(this, [this] {
-        PrevezmiStarySoubor(SlozkaNastaveniPro(SlozkaProgramu.toStdString()));
-        nastaveni = halvek::NactiNastaveni(CestaNastaveni().toStdString());
+        // The old file is read where it is when it cannot be renamed; the user is told why.
+        const auto soubor = NajdiSouborNastaveni(SlozkaNastaveniPro(SlozkaProgramu.toStdString()));
+        if (soubor.hlaseni) {
+            dialogy().Zprava(this, QString::fromStdString(*soubor.hlaseni));
+        }
+        nastaveni = halvek::NactiNastaveni(soubor.cesta);
     });
 }
 
@@ -389,15 +523,37 @@ void Thlavni::AktualizujPocitadlo() {
 }
 
 void Thlavni::AktualizujSoucet() {
-    double soucet = 0;
+    // Each amount counts as the export will write it (12.5 as 12,50, not 125,00), in whole
+    // hellers, so that a long sum keeps every digit.
+    const char desetinny = AktualniFormatCisla().desetinnyOddelovac;
+    std::int64_t halere = 0;
+    double navic = 0; // amounts beyond whole hellers in 64 bits
     for (const RadekPrikazu& r : model_->Tabulka().Radky()) {
         const std::string& castka = r[PoleCastka - 1];
-        if (!castka.empty()) {
-            soucet += TextNaCislo(castka);
+        if (castka.empty()) {
+            continue;
+        }
+        std::int64_t h = 0;
+        // Amount text of up to 15 digits is what UpravCastku would make of it: read directly,
+        // so a keystroke in a long table stays quick.
+        const std::size_t cislic = castka.size() - 1 - (castka.front() == '-' ? 1 : 0);
+        const bool hotova = cislic <= 15 && HalereCastky(castka, desetinny, h);
+        if (hotova && Pricti(halere, h)) {
+            continue;
+        }
+        const std::string upravena = UpravCastku(castka);
+        if (HalereCastky(upravena, desetinny, h) && Pricti(halere, h)) {
+            continue;
+        }
+        try {
+            navic += PrevedNaCislo(upravena);
+        } catch (const std::exception&) {
+            // Not a number even after normalising: it counts as 0, as the export refuses it.
         }
     }
-    castkaCelkem_->setText(QStringLiteral("Částka celkem: ") +
-                           QString::fromStdString(FormatujSoucet(soucet)));
+    castkaCelkem_->setText(
+        QStringLiteral("Částka celkem: ") +
+        QString::fromStdString(FormatujSoucet(static_cast<double>(halere) / 100 + navic)));
     castkaCelkem_->adjustSize();
 }
 
@@ -445,10 +601,7 @@ void Thlavni::dropEvent(QDropEvent* udalost) {
         const int filtr = pripona == QLatin1String("xml")    ? 0
                           : pripona == QLatin1String("json") ? 1
                                                              : 2;
-        Bezpecne(this, [&] {
-            model_->Vycisti();
-            NactiSoubor(cesta, filtr);
-        });
+        Bezpecne(this, [&] { NactiSoubor(cesta, filtr); });
         return;
     }
     if (data->hasText()) {
@@ -483,6 +636,17 @@ void Thlavni::PripojRadky(TabulkaPrikazu&& nove) {
 }
 
 void Thlavni::NactiSoubor(const QString& cesta, int filtr) {
+    if (filtr < 0 || filtr >= FiltryOtevreni.size()) {
+        // No reader would run: the orders in the table stay.
+        dialogy().Zprava(this, QStringLiteral("Soubor „%1“ nebyl načten: v dialogu nebyl vybrán "
+                                              "žádný ze známých typů souborů (Dokument XML, "
+                                              "Dokument JSON, Dokument CSV).")
+                                   .arg(QDir::toNativeSeparators(cesta)));
+        AktualizujPocitadlo();
+        AktualizujSoucet();
+        return;
+    }
+    model_->Vycisti();
     TabulkaPrikazu nove;
     std::optional<std::string> hlaseni;
     std::optional<std::string> chyba;
@@ -497,10 +661,8 @@ void Thlavni::NactiSoubor(const QString& cesta, int filtr) {
             case 1:
                 hlaseni = NactiJSON(nove, soubor);
                 break;
-            case 2:
-                hlaseni = NactiCSV(nove, soubor);
-                break;
             default:
+                hlaseni = NactiCSV(nove, soubor);
                 break;
             }
         } catch (const std::exception& e) {
@@ -545,7 +707,6 @@ void Thlavni::Akce_OtevritExecute() {
     dotaz.vybranyFiltr = 0;
     const auto vyber = dialogy().OtevritSoubor(this, dotaz);
     if (vyber) {
-        model_->Vycisti();
         NactiSoubor(vyber->cesta, vyber->filtr);
         return;
     }
@@ -597,6 +758,7 @@ void Thlavni::Akce_ExportABOExecute() {
         }
         return;
     }
+    datum_->interpretText(); // a date still being typed counts
     const QDate d = datum_->date();
     Texportabo okno(model_->Tabulka(), nastaveni, Datum{d.year(), d.month(), d.day()}, this,
                     &banky_.seznam);

@@ -61,7 +61,8 @@ public:
     void Akce_DomovskaStrankaExecute();
     void Akce_OProgramuExecute();
 
-    // Reads a file with the reader of the open dialog's entry (0 XML, 1 JSON, 2 CSV).
+    // Replaces the orders by those of a file, read by the reader of the open dialog's entry
+    // (0 XML, 1 JSON, 2 CSV). Another entry reads nothing, keeps the table and says so.
     void NactiSoubor(const QString& cesta, int filtr);
     void VlozRadky(const std::vector<std::string_view>& radky);
 

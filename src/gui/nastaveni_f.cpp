@@ -13,31 +13,65 @@
 #include <QVBoxLayout>
 #include <QValidator>
 #include <algorithm>
+#include <optional>
 
 namespace halvek::gui {
 
 namespace {
 
-// A typing limit that holds back only what the user types: a longer value put in by the
-// program stays whole and can still be shortened, but not lengthened.
+// A typing limit as a Windows edit box has one: what the user types or pastes is cut to the
+// limit; a longer text put in by the program stays whole and can be shortened, not lengthened.
 class LimitPsani : public QValidator {
 public:
-    LimitPsani(int limit, QObject* rodic) : QValidator(rodic), limit_(limit), povoleno_(limit) {}
+    LimitPsani(int limit, QObject* rodic) : QValidator(rodic), limit_(limit) {}
 
-    // The program put in a text of this length.
-    void Povol(qsizetype delka) { povoleno_ = std::max<qsizetype>(limit_, delka); }
+    // The program puts in this text: it is taken whole.
+    void Povol(const QString& text) { zProgramu_ = text; }
 
-    State validate(QString& vstup, int&) const override {
-        if (vstup.size() > povoleno_) {
-            return Invalid;
+    State validate(QString& vstup, int& pozice) const override {
+        if (vstup == posledni_) {
+            return Acceptable;
         }
-        povoleno_ = std::max<qsizetype>(limit_, vstup.size());
+        if (zProgramu_ && vstup == *zProgramu_) {
+            zProgramu_.reset();
+            posledni_ = vstup;
+            return Acceptable;
+        }
+        // The edit put X in place of part of the old text: vstup = A + X + B with the cursor
+        // after X, and the old text = A + (what was replaced) + B.
+        const QString& stary = posledni_;
+        const qsizetype b = vstup.size() - pozice;
+        // Views: an empty and a null text compare equal (QString::endsWith says otherwise).
+        if (pozice < 0 || b < 0 || b > stary.size() ||
+            QStringView(stary).last(b) != QStringView(vstup).sliced(pozice)) {
+            if (vstup.size() > std::max<qsizetype>(limit_, stary.size())) {
+                return Invalid;
+            }
+            posledni_ = vstup;
+            return Acceptable;
+        }
+        qsizetype a = 0;
+        const qsizetype nejvyseA = std::min<qsizetype>(pozice, stary.size() - b);
+        while (a < nejvyseA && stary[a] == vstup[a]) {
+            ++a;
+        }
+        const qsizetype vlozeno = pozice - a;
+        const qsizetype vejdeSe = limit_ - a - b;
+        if (vlozeno > 0 && vlozeno > vejdeSe) {
+            if (vejdeSe <= 0) {
+                return Invalid;
+            }
+            vstup.remove(a + vejdeSe, vlozeno - vejdeSe);
+            pozice = static_cast<int>(a + vejdeSe);
+        }
+        posledni_ = vstup;
         return Acceptable;
     }
 
 private:
     qsizetype limit_;
-    mutable qsizetype povoleno_;
+    mutable QString posledni_;
+    mutable std::optional<QString> zProgramu_;
 };
 
 // The system's font may be wider than the one the layout was drawn for: a text that would run
@@ -54,7 +88,7 @@ void VejdiSe(QWidget* w, int sirkaOkna) {
 void NastavText(QLineEdit* pole, const std::string& text) {
     const QString t = QString::fromStdString(text);
     if (auto* limit = dynamic_cast<const LimitPsani*>(pole->validator())) {
-        const_cast<LimitPsani*>(limit)->Povol(t.size());
+        const_cast<LimitPsani*>(limit)->Povol(t);
     }
     pole->setText(t);
 }
@@ -127,7 +161,6 @@ Tnastaveni::Tnastaveni(QWidget* rodic) : QDialog(rodic) {
                                 QStringLiteral("Zrušit"), this);
     Tl_Storno->setObjectName(QStringLiteral("Tl_Storno"));
     Tl_Storno->setGeometry(216, 408, 80, 30);
-    Tl_Storno->setAutoDefault(false);
     connect(Tl_Ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(Tl_Storno, &QPushButton::clicked, this, &QDialog::reject);
 

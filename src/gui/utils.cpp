@@ -3,8 +3,11 @@
 #include "dialogs.h"
 #include "number_format.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QUrl>
 
 namespace halvek::gui {
@@ -17,6 +20,28 @@ void NactiFormatCislaZeSystemu() {
     const QLocale mistni = QLocale::system();
     NastavFormatCisla(FormatZeSymbolu(mistni.decimalPoint().toStdString(),
                                       mistni.groupSeparator().toStdString()));
+}
+
+bool NactiPreklady() {
+    // Looked for where Qt keeps its own, then in "translations" beside the program (Windows).
+    const QStringList slozky = {
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+    };
+    auto nacti = [&slozky](const QString& nazev) {
+        auto* preklad = new QTranslator(QCoreApplication::instance());
+        for (const QString& slozka : slozky) {
+            if (preklad->load(nazev, slozka)) {
+                QCoreApplication::installTranslator(preklad);
+                return true;
+            }
+        }
+        delete preklad;
+        return false;
+    };
+    const bool qt = nacti(QStringLiteral("qtbase_cs"));
+    nacti(QStringLiteral("qscintilla_cs"));
+    return qt;
 }
 
 void Bezpecne(QWidget* rodic, const std::function<void()>& prikaz) {

@@ -15,6 +15,10 @@ bool OtevriURL(const QString& adresa);
 // Sets the core's number format from the user's locale.
 void NactiFormatCislaZeSystemu();
 
+// Installs Qt's and QScintilla's Czech translations, so the standard dialogs and the editor's
+// menu speak Czech. Without them the texts stay English. False when Qt's own is missing.
+bool NactiPreklady();
+
 // Runs a command and shows what it throws in a plain box, so no exception reaches Qt.
 void Bezpecne(QWidget* rodic, const std::function<void()>& prikaz);
 

@@ -218,6 +218,38 @@ TEST_F(Prevodnik, InputsThatAreNoBatchAreRefusedBeforeReading) {
     }
 }
 
+TEST_F(Prevodnik, LackOfMemoryIsReportedInCzech) {
+#ifdef HALVEK_ASAN
+    GTEST_SKIP() << "AddressSanitizer cannot run in a limited address space";
+#elif defined(_WIN32)
+    GTEST_SKIP() << "POSIX: limits the address space with ulimit -v";
+#else
+    // Eight million orders in 400 MB of address space.
+    std::string mnoho;
+    for (int i = 0; i < (8 << 20); ++i) {
+        mnoho += "1\t2\t3\n";
+    }
+    halvek::test::Zapis(slozka_.Cesta("mnoho.csv"), mnoho);
+    const std::string chyby = slozka_.Cesta("chyby");
+    const int stav = std::system(("cd " + Uvoz(slozka_.Slozka()) + " && ulimit -v 409600 && " +
+                                  Uvoz(HALVEK_ABO) + " --check mnoho.csv 2>chyby")
+                                     .c_str());
+    EXPECT_EQ(WIFEXITED(stav) ? WEXITSTATUS(stav) : -1, 3);
+    EXPECT_EQ(Precti(chyby), "Soubor „mnoho.csv“ nelze načíst: nedostatek paměti. Rozdělte "
+                             "příkazy do menších souborů, nebo zavřete jiné programy.\n");
+#endif
+}
+
+TEST_F(Prevodnik, SettingsInCodePage1250GiveTheClientsNameInTheBankFile) {
+    // No mark and not UTF-8: what an old Windows tool wrote. "Čáp" in code page 1250.
+    halvek::test::Zapis(slozka_.Cesta("stary.ini"), "[Konfigurace]\r\nNazevKlienta=\xC8\xE1p\r\n"
+                                                    "CisloKlienta=1234567890\r\n"
+                                                    "CisloUctu=19-1122334455\r\n");
+    const auto v = Spust({"-d", "2025-06-10", "-s", "stary.ini", "-o", "-", "-"}, "1\t0800\t5\n");
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_EQ(v.vystup.substr(0, 30), "UHL1100625\xC8\xE1p                 ");
+}
+
 TEST_F(Prevodnik, UnwritableOutputLeavesTheOldFile) {
     std::filesystem::create_directories(slozka_.Cesta("slozka.abo/x"));
     const auto v = Spust({"-s", Data + "firma.ini", "-o", "slozka.abo", Data + "dva_prikazy.txt"});

@@ -116,6 +116,12 @@ TEST(ZkontrolujExport, RefusesWhatTheLineCannotHold) {
                         "číslice."},
         {S(6, "1 2"), "V záznamu 1 je chybný specifický symbol „1 2“: zadejte nejvýše 10 "
                       "číslic."},
+        // A cell's text is shown safely: no line break, no megabyte in a message box.
+        {S(4, "1\r\n2"), "V záznamu 1 je chybný variabilní symbol „1\\x0D\\x0A2“: zadejte "
+                         "nejvýše 10 číslic."},
+        {S(6, std::string(100000, '7')), "V záznamu 1 je chybný specifický symbol „" +
+                                             std::string(80, '7') +
+                                             "…“: zadejte nejvýše 10 číslic."},
     };
     for (const auto& p : pripady) {
         EXPECT_EQ(Zprava({p.radek}), p.zprava);

@@ -49,7 +49,7 @@ TEST(Nastaveni, OldFileInAFolderThatCannotBeWrittenIsReadInPlace) {
     test::Zapis(d.Cesta("Trensa.ini"), "[Konfigurace]\nNazevKlienta=STARA\n");
     ::chmod(d.Cesta("Trensa.ini").c_str(), 0644);
     const std::string vysledek = test::BezPravaZapisu(d.Slozka(), [&] {
-        const SouborNastaveni s = NajdiSouborNastaveni(d.Slozka());
+        const UmisteniNastaveni s = NajdiSouborNastaveni(d.Slozka());
         return s.cesta + "|" + NactiNastaveni(s.cesta).NazevKlienta + "|" + s.hlaseni.value_or("");
     });
     EXPECT_EQ(vysledek.substr(0, vysledek.find('|', vysledek.find('|') + 1)),
@@ -62,7 +62,7 @@ TEST(Nastaveni, OldFileInAFolderThatCannotBeWrittenIsReadInPlace) {
     EXPECT_TRUE(std::filesystem::exists(d.Cesta("Trensa.ini")));
 
     // Where the rename works, nothing is said.
-    const SouborNastaveni s = NajdiSouborNastaveni(d.Slozka());
+    const UmisteniNastaveni s = NajdiSouborNastaveni(d.Slozka());
     EXPECT_EQ(s.cesta, d.Cesta("Halvek.ini"));
     EXPECT_EQ(s.hlaseni, std::nullopt);
     EXPECT_EQ(NactiNastaveni(s.cesta).NazevKlienta, "STARA");

@@ -1,10 +1,14 @@
 #include "exportabo_f.h"
 #include "gui_test_support.h"
 #include "order_model.h"
+#include "utils.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QDateEdit>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -59,6 +63,7 @@ class ExportTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { test::SkryjVarovaniPlatformy(); }
     void init() { t_ = std::make_unique<test::OknoSDialogy>(); }
     void cleanup() { t_.reset(); }
 
@@ -177,7 +182,7 @@ private slots:
         QCOMPARE(Dialogy().dotazy.size(), std::size_t{4});
         const DotazNaSoubor& d = Dialogy().dotazy[0];
         QCOMPARE(d.navrhovanyNazev, QStringLiteral("2025-06-10.abo"));
-        QCOMPARE(d.filtry, QStringList{QStringLiteral("Příkaz k úhradě (*.abo)")});
+        QCOMPARE(test::Filtry(d), QStringList{QStringLiteral("Příkaz k úhradě (*.abo)|*.abo")});
         QCOMPARE(d.vychoziPripona, QStringLiteral("abo"));
 
         const QByteArray vzor = PrectiSoubor(Data + QStringLiteral("/abo/dva.abo"));
@@ -191,6 +196,135 @@ private slots:
         QCOMPARE(PrectiSoubor(upravena), upraveny);
         QVERIFY(vzor.contains("N\xE1jem"));
         QVERIFY(Dialogy().zpravy.isEmpty());
+    }
+
+    void keysInThePreview() {
+        Priprav();
+        t_->Vloz(DvaPrikazy);
+        auto ukaz = [](Texportabo& okno) {
+            okno.show();
+            okno.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&okno));
+        };
+        // Esc closes the window from the editor too; Tab and Shift+Tab leave the editor.
+        Exportuj([&](Texportabo& okno) {
+            ukaz(okno);
+            okno.SynEdit1->setFocus(Qt::TabFocusReason);
+            test::Klavesa(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), okno.Tl_UlozitABO);
+            okno.SynEdit1->setFocus(Qt::TabFocusReason);
+            test::Klavesa(Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), okno.Tl_Storno);
+            test::Klavesa(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), okno.SynEdit1);
+            test::Klavesa(Qt::Key_Escape);
+            QVERIFY(!okno.isVisible());
+            QCOMPARE(okno.result(), int(QDialog::Rejected));
+        });
+        QCOMPARE(Okno().Model().rowCount(), 2);
+        QCOMPARE(Dialogy().zobrazenaOkna.size(), 1);
+
+        // Enter on a focused button presses that button.
+        Exportuj([&](Texportabo& okno) {
+            ukaz(okno);
+            okno.Tl_UlozitABO->setFocus(Qt::TabFocusReason);
+            test::Klavesa(Qt::Key_Return);
+            QCOMPARE(Dialogy().dotazy.size(), std::size_t{1}); // the save dialog, cancelled
+            QVERIFY(okno.isVisible());
+            okno.Tl_Storno->setFocus(Qt::TabFocusReason);
+            test::Klavesa(Qt::Key_Return);
+            QVERIFY(!okno.isVisible());
+        });
+    }
+
+    void editorsMenuInCzech() {
+        NactiPreklady();
+        Priprav();
+        t_->Vloz(DvaPrikazy);
+        QStringList polozky;
+        Exportuj([&](Texportabo& okno) {
+            okno.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&okno));
+            QWidget* plocha = okno.SynEdit1->viewport();
+            QContextMenuEvent udalost(QContextMenuEvent::Mouse, QPoint(20, 5),
+                                      plocha->mapToGlobal(QPoint(20, 5)));
+            QCoreApplication::sendEvent(plocha, &udalost);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* a : menu->actions()) {
+                if (!a->isSeparator()) {
+                    polozky << a->text();
+                }
+            }
+            menu->close();
+        });
+        QCOMPARE(polozky, (QStringList{QStringLiteral("&Zpět"), QStringLiteral("&Znovu"),
+                                       QStringLiteral("&Vyjmout"), QStringLiteral("&Kopírovat"),
+                                       QStringLiteral("&Vložit"), QStringLiteral("Smazat"),
+                                       QStringLiteral("Vybrat vše")}));
+    }
+
+    void previewTextIsNotSmoothed() {
+        Priprav();
+        t_->Vloz(DvaPrikazy);
+        Exportuj([&](Texportabo& okno) {
+            okno.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&okno));
+            QCOMPARE(okno.SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETFONTQUALITY),
+                     long(QsciScintillaBase::SC_EFF_QUALITY_NON_ANTIALIASED));
+            // What is drawn: the first line holds black text on white and no shade between.
+            const QImage obraz = okno.SynEdit1->viewport()->grab().toImage();
+            int okraj = 0;
+            for (int m = 0; m < okno.SynEdit1->margins(); ++m) {
+                okraj += okno.SynEdit1->marginWidth(m);
+            }
+            const int vyska = okno.SynEdit1->textHeight(0);
+            const int sirka = okno.SynEdit1->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 40;
+            int barev = 0;
+            int stinu = 0;
+            for (int y = 0; y < vyska; ++y) {
+                for (int x = okraj + 4; x < okraj + sirka && x < obraz.width(); ++x) {
+                    const QRgb b = obraz.pixel(x, y);
+                    if (b != qRgb(0, 0, 0) && b != qRgb(255, 255, 255)) {
+                        ++stinu;
+                    } else {
+                        ++barev;
+                    }
+                }
+            }
+            QVERIFY(barev > 0);
+            QCOMPARE(stinu, 0);
+        });
+    }
+
+    // The live total and the total in the file's group line are the same number.
+    void liveTotalIsTheTotalTheFileCarries() {
+        Priprav();
+        t_->Vloz(DvaPrikazy + QStringLiteral("1\t0800\t1\n"));
+        const char* napsano[] = {"1 500", "250.5", "0,125"};
+        for (int r = 0; r < 3; ++r) {
+            Okno().Model().setData(Okno().Model().index(r, 2), QString::fromUtf8(napsano[r]),
+                                   Qt::EditRole);
+        }
+        const QString celkem = Okno().findChild<QLabel*>(QStringLiteral("La_CastkaCelkem"))->text();
+        QCOMPARE(celkem, QStringLiteral("Částka celkem: 1 750,63"));
+        QString skupina;
+        Exportuj([&](Texportabo& okno) { skupina = okno.SynEdit1->text().section('\n', 2, 2); });
+        QCOMPARE(skupina, QStringLiteral("2 000019-1122334455 00000000175063 100625"));
+    }
+
+    // A date still being typed when the export starts counts as typed.
+    void dateBeingTypedCounts() {
+        Priprav();
+        t_->Vloz(DvaPrikazy);
+        Okno().show();
+        Okno().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Okno()));
+        Okno().DT_Datum()->setFocus(Qt::TabFocusReason);
+        test::Napis(QStringLiteral("241226"));
+        Exportuj([](Texportabo& okno) { okno.Tl_UlozitABO->click(); });
+        QCOMPARE(Dialogy().dotazy.size(), std::size_t{1});
+        QCOMPARE(Dialogy().dotazy[0].navrhovanyNazev, QStringLiteral("2026-12-24.abo"));
     }
 
     void failedWriteKeepsTheWindowOpen() {

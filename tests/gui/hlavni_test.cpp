@@ -1,4 +1,5 @@
 #include "about.h"
+#include "gui_test_support.h"
 #include "hlavni_f.h"
 #include "order_model.h"
 #include "test_dialogs.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,6 +104,7 @@ class HlavniTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { test::SkryjVarovaniPlatformy(); }
     void init() {
         UklidNastaveni();
         auto d = std::make_unique<test::TestDialogy>();
@@ -135,10 +138,16 @@ private slots:
         const char* titulky[] = {"Číslo účtu", "Kód",           "Částka", "Variabilní s.",
                                  "Konst. s.",  "Specifický s.", "Zpráva"};
         const int sirky[] = {140, 50, 80, 80, 50, 80, 200};
+        const QHeaderView* h = o.Grid1()->horizontalHeader();
+        const int okraje = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
         for (int c = 0; c < 7; ++c) {
-            QCOMPARE(o.Model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
-                     QString::fromUtf8(titulky[c]));
-            QCOMPARE(o.Grid1()->columnWidth(c), sirky[c]);
+            const QString titulek = QString::fromUtf8(titulky[c]);
+            QCOMPARE(o.Model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), titulek);
+            // The designed width, or more where this font needs it: a title is never clipped.
+            QVERIFY(o.Grid1()->columnWidth(c) >= sirky[c]);
+            QVERIFY2(o.Grid1()->columnWidth(c) >=
+                         h->fontMetrics().horizontalAdvance(titulek) + okraje,
+                     titulky[c]);
         }
         QVERIFY(o.Grid1()->horizontalHeader()->sectionsMovable());
         QCOMPARE(o.Grid1()->gridStyle(), Qt::DotLine);
@@ -314,6 +323,92 @@ private slots:
         QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 15,00"));
     }
 
+    // What the user types is normalised the way the export will write it, then summed.
+    void totalCountsEachAmountAsTheExportWritesIt() {
+        Okno();
+        Vloz(QStringLiteral("1\t0800\t1\n"));
+        const struct {
+            const char* bunka;
+            const char* celkem;
+        } pripady[] = {
+            {"12.5", "12,50"},  {"12,5", "12,50"}, {"1 234,5", "1 234,50"},
+            {"150", "150,00"},  {"0,125", "0,13"}, {"12,50 Kč", "12,50"},
+            {"abc", "0,00"},    {"-5", "-5,00"},   {"1,234.56", "0,00"},
+            {"  7.1 ", "7,10"}, {"", "0,00"},
+        };
+        for (const auto& p : pripady) {
+            Okno().Model().setData(Okno().Model().index(0, 2), QString::fromUtf8(p.bunka),
+                                   Qt::EditRole);
+            QCOMPARE(Celkem(), QStringLiteral("Částka celkem: ") + QString::fromUtf8(p.celkem));
+        }
+        // A long sum keeps its hellers.
+        Okno().Model().Vycisti();
+        QString radky;
+        for (int i = 0; i < 1000; ++i) {
+            radky += QStringLiteral("1\t0800\t9999999999,99\n");
+        }
+        Vloz(radky + QStringLiteral("1\t0800\t0.01\n"));
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 9 999 999 999 990,01"));
+        // Past 64 bits of hellers the sum goes on in floating point, never wraps round.
+        Okno().Model().Vycisti();
+        Vloz(QStringLiteral("1\t0800\t9999999999999999,99\n").repeated(10));
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 1E17"));
+    }
+
+    void twoDigitYearIsTypedAsInWindows() {
+        Thlavni& o = Okno();
+        o.show();
+        o.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&o));
+        QDateEdit* datum = o.DT_Datum();
+        QCOMPARE(datum->displayFormat(), QStringLiteral("dd.MM.yyyy"));
+        const struct {
+            const char* napsano;
+            QDate datum;
+        } pripady[] = {
+            {"100625", QDate(2025, 6, 10)},    {"100640", QDate(2040, 6, 10)},
+            {"100641", QDate(1941, 6, 10)},    {"1.2.99", QDate(1999, 2, 1)},
+            {"1.2.00", QDate(2000, 2, 1)},     {"1.2.7", QDate(2007, 2, 1)},
+            {"31122031", QDate(2031, 12, 31)},
+        };
+        for (const auto& p : pripady) {
+            datum->setDate(QDate(2020, 1, 1));
+            datum->setFocus(Qt::TabFocusReason);
+            test::Napis(QString::fromLatin1(p.napsano));
+            test::Klavesa(Qt::Key_Tab); // leaves the date
+            QCOMPARE(datum->date(), p.datum);
+            QVERIFY(!datum->hasFocus());
+        }
+        // A click on a part of the date selects it; typing replaces it.
+        datum->setDate(QDate(2020, 1, 15));
+        auto* text = datum->findChild<QLineEdit*>();
+        const QPoint naDnu(text->fontMetrics().horizontalAdvance(QStringLiteral("1")) + 3,
+                           text->height() / 2);
+        QTest::mouseClick(text, Qt::LeftButton, {}, naDnu);
+        QCOMPARE(datum->currentSection(), QDateTimeEdit::DaySection);
+        test::Napis(QStringLiteral("10"));
+        test::Klavesa(Qt::Key_Return);
+        QCOMPARE(datum->date(), QDate(2020, 1, 10));
+    }
+
+    void enterOnAFocusedButtonPressesIt() {
+        Thlavni& o = Okno();
+        o.show();
+        o.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&o));
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\t0800\t10\n"));
+        Prvek<QToolButton>("Tl_VlozitZeSchranky")->setFocus(Qt::TabFocusReason);
+        test::Klavesa(Qt::Key_Return);
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 1"));
+        test::Klavesa(Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));
+        test::Klavesa(Qt::Key_Space);
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 3"));
+        Prvek<QToolButton>("Tl_ExportABO")->setFocus(Qt::TabFocusReason);
+        test::Klavesa(Qt::Key_Return);
+        QCOMPARE(dialogy_->zobrazenaOkna.size() + dialogy_->varovani.size(), 1);
+    }
+
     void movedColumnsKeepTheirFields() {
         Thlavni& o = Okno();
         Vloz(QStringLiteral("1\t0800\t10\t99\n"));
@@ -329,9 +424,9 @@ private slots:
         QCOMPARE(dialogy_->dotazy.size(), std::size_t{1});
         const DotazNaSoubor& d = dialogy_->dotazy[0];
         QCOMPARE(d.titulek, QStringLiteral("Vyberte soubor ..."));
-        QCOMPARE(d.filtry, (QStringList{QStringLiteral("Dokument XML (*.xml)"),
-                                        QStringLiteral("Dokument JSON (*.json)"),
-                                        QStringLiteral("Dokument CSV (*.csv)")}));
+        QCOMPARE(test::Filtry(d), (QStringList{QStringLiteral("Dokument XML|*.xml"),
+                                               QStringLiteral("Dokument JSON|*.json"),
+                                               QStringLiteral("Dokument CSV|*.csv")}));
         QCOMPARE(d.vybranyFiltr, 0);
         QCOMPARE(Pocitadlo(), QStringLiteral("1 z 8"));
         QCOMPARE(Bunka(0, 3), QStringLiteral("150,50"));
@@ -364,6 +459,42 @@ private slots:
         Otevri(Data + QStringLiteral("/json/prazdne-pole.json"), 2);
         QCOMPARE(Pocitadlo(), QStringLiteral("1 z 1"));
         QCOMPARE(Bunka(0, 1), QStringLiteral("[]"));
+    }
+
+    void anEntryNoReaderKnowsKeepsTheTable() {
+        Okno();
+        Vloz(QStringLiteral("1\t0800\t10\n2\t0800\t20\n"));
+        for (int filtr : {-1, 3}) {
+            dialogy_->zpravy.clear();
+            Otevri(Data + QStringLiteral("/abo/dva_prikazy.txt"), filtr);
+            QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));
+            QCOMPARE(Bunka(1, 1), QStringLiteral("2"));
+            QCOMPARE(dialogy_->zpravy.size(), 1);
+            QVERIFY(dialogy_->zpravy[0].startsWith(QStringLiteral("Soubor „")));
+            QVERIFY(dialogy_->zpravy[0].contains(QStringLiteral("nebyl načten")));
+        }
+    }
+
+    // What Qt's dialogs report of the selected entry, by the Qt version and the platform.
+    void filterEntryByWhatTheDialogReports() {
+        const QList<PolozkaFiltru> filtry = {
+            {QStringLiteral("Dokument XML"), QStringLiteral("*.xml")},
+            {QStringLiteral("Dokument JSON"), QStringLiteral("*.json")},
+            {QStringLiteral("Příkaz k úhradě (*.abo)"), QStringLiteral("*.abo")},
+        };
+        const struct {
+            const char* hlaseni;
+            int index;
+        } pripady[] = {
+            {"Dokument XML (*.xml)", 0},    {"Dokument JSON", 1},
+            {" Dokument  JSON ", 1},        {"Příkaz k úhradě (*.abo) (*.abo)", 2},
+            {"Příkaz k úhradě (*.abo)", 2}, {"Příkaz k úhradě", -1},
+            {"Dokument CSV", -1},           {"", -1},
+            {"Dokument XML (*.json)", -1},
+        };
+        for (const auto& p : pripady) {
+            QCOMPARE(IndexFiltru(filtry, QString::fromUtf8(p.hlaseni)), p.index);
+        }
     }
 
     void openErrorsKeepTheRowsReadBefore() {

@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -50,6 +51,7 @@ class NastaveniTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { test::SkryjVarovaniPlatformy(); }
     void init() { t_ = std::make_unique<test::OknoSDialogy>(); }
     void cleanup() { t_.reset(); }
 
@@ -96,6 +98,93 @@ private slots:
             QVERIFY(!d.isVisible());
         });
         QCOMPARE(PrectiSoubor(CestaNastaveni()), QByteArray(test::CerstvySouborNastaveni));
+    }
+
+    void enterOnAFocusedButtonPressesIt() {
+        auto aktivni = [](Tnastaveni& d) {
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+        };
+        // "Zrušit" after a change: nothing is taken over or written.
+        Nastav([&](Tnastaveni& d) {
+            aktivni(d);
+            d.Ed_Adresa->setFocus(Qt::TabFocusReason);
+            test::Napis(QStringLiteral("Brno"));
+            QVERIFY(d.Tl_Ok->isEnabled());
+            d.Tl_Storno->setFocus(Qt::TabFocusReason);
+            test::Klavesa(Qt::Key_Return);
+            QVERIFY(!d.isVisible());
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+        });
+        QVERIFY(!QFile::exists(CestaNastaveni()));
+        QCOMPARE(Okno().nastaveni.Adresa, std::string());
+
+        // "Uložit" focused, and Enter in a box: both save.
+        for (const bool naTlacitku : {true, false}) {
+            Nastav([&](Tnastaveni& d) {
+                aktivni(d);
+                d.Ed_Adresa->setFocus(Qt::TabFocusReason);
+                test::Napis(naTlacitku ? QStringLiteral("Brno") : QStringLiteral("Ostrava"));
+                if (naTlacitku) {
+                    d.Tl_Ok->setFocus(Qt::TabFocusReason);
+                }
+                test::Klavesa(Qt::Key_Return);
+                QCOMPARE(d.result(), int(QDialog::Accepted));
+            });
+            QCOMPARE(Okno().nastaveni.Adresa,
+                     std::string(naTlacitku ? "Brno" : "Ostrava")); // Tab selects the old text
+        }
+    }
+
+    // Pasting into a limited box pastes what fits, as a Windows edit box does.
+    void pasteIsCutToTheLimit() {
+        QVERIFY(test::ZapisSoubor(CestaNastaveni(),
+                                  "[Konfigurace]\r\nCisloKlienta=123456789012345\r\n"
+                                  "SmerovyKod=08\r\n"));
+        const struct {
+            const char* pole;
+            int od;    // selection start; -1: the cursor at the end
+            int delka; // selected characters
+            const char* schranka;
+            const char* vysledek;
+        } pripady[] = {
+            {"Ed_SmerovyKod", -1, 0, "001234", "0800"},
+            {"Ed_SmerovyKod", 0, 2, "123456", "1234"},
+            {"Ed_SmerovyKod", 1, 0, "5", "058"},
+            {"Ed_CisloUctu", -1, 0, "-11223344556677889", "-1122334455667788"},
+            {"Ed_CisloKlienta", -1, 0, "9", "123456789012345"}, // longer from the file
+            {"Ed_CisloKlienta", 0, 15, "98765432109876", "9876543210"},
+            {"Ed_NazevKlienta", -1, 0, "FIRMA S MOC DLOUHYM NAZVEM BEZ LIMITU",
+             "FIRMA S MOC DLOUHYM NAZVEM BEZ LIMITU"},
+        };
+        for (const auto& p : pripady) {
+            Nastav([&](Tnastaveni& d) {
+                d.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&d));
+                auto* pole = d.findChild<QLineEdit*>(QString::fromLatin1(p.pole));
+                pole->setFocus(Qt::TabFocusReason);
+                if (p.od < 0) {
+                    pole->end(false);
+                } else {
+                    pole->setSelection(p.od, p.delka);
+                }
+                QGuiApplication::clipboard()->setText(QString::fromUtf8(p.schranka));
+                test::Klavesa(Qt::Key_V, Qt::ControlModifier);
+                QCOMPARE(pole->text(), QString::fromUtf8(p.vysledek));
+            });
+        }
+        // Typing after a cut paste is still limited.
+        Nastav([&](Tnastaveni& d) {
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            d.Ed_SmerovyKod->setFocus(Qt::TabFocusReason);
+            d.Ed_SmerovyKod->end(false);
+            QGuiApplication::clipboard()->setText(QStringLiteral("99999"));
+            test::Klavesa(Qt::Key_V, Qt::ControlModifier);
+            test::Napis(QStringLiteral("1"));
+            QCOMPARE(d.Ed_SmerovyKod->text(), QStringLiteral("0899"));
+            QVERIFY(d.Tl_Ok->isEnabled());
+        });
     }
 
     void everyKindOfChangeEnablesSave() {

@@ -10,6 +10,15 @@
 
 namespace halvek::test {
 
+// A dialog's filter as "Popis|*.x" per entry.
+inline QStringList Filtry(const gui::DotazNaSoubor& d) {
+    QStringList s;
+    for (const gui::PolozkaFiltru& p : d.filtry) {
+        s << p.popis + QLatin1Char('|') + p.vzor;
+    }
+    return s;
+}
+
 // Answers the windows' questions from a queue and records what they said.
 class TestDialogy : public gui::Dialogy {
 public:

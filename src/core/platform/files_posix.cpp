@@ -191,7 +191,9 @@ void UklidOpusteneDocasne(const std::string& slozka, const std::string& zaklad) 
         const std::string_view jmeno = polozka->d_name;
         if (jmeno.size() != zacatek.size() + 8 + KonecDocasneho.size() ||
             jmeno.substr(0, zacatek.size()) != zacatek ||
-            jmeno.substr(jmeno.size() - KonecDocasneho.size()) != KonecDocasneho) {
+            jmeno.substr(jmeno.size() - KonecDocasneho.size()) != KonecDocasneho ||
+            jmeno.substr(zacatek.size(), 8).find_first_not_of("0123456789abcdef") !=
+                std::string_view::npos) {
             continue;
         }
         const std::string cesta = slozka + std::string(jmeno);

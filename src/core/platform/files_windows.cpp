@@ -178,11 +178,16 @@ void UklidOpusteneDocasne(const std::string& slozka, const std::string& zaklad) 
         return;
     }
     do {
-        if (nalez.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+        const std::string jmeno = windows::Utf8(nalez.cFileName);
+        const std::size_t zacatek = zaklad.size() + ZnackaDocasneho.size();
+        // Only our own names: eight hexadecimal digits between the mark and the end.
+        if ((nalez.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+            jmeno.size() != zacatek + 8 + KonecDocasneho.size() ||
+            jmeno.substr(zacatek, 8).find_first_not_of("0123456789abcdef") != std::string::npos) {
             continue;
         }
         // Sharing nothing, the open fails while a writer has the file open.
-        const std::wstring cesta = ProSystem(slozka + windows::Utf8(nalez.cFileName));
+        const std::wstring cesta = ProSystem(slozka + jmeno);
         const HANDLE h = ::CreateFileW(cesta.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h != INVALID_HANDLE_VALUE) {

@@ -1,0 +1,352 @@
+// The windows with Qt's own file dialogs and message boxes, answered with keys as a user
+// answers them: what the real widgets return is what the program must understand.
+
+#include "exportabo_f.h"
+#include "gui_test_support.h"
+#include "order_model.h"
+#include "utils.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace halvek;
+using namespace halvek::gui;
+using halvek::test::Klavesa;
+using halvek::test::ModalniOkno;
+using halvek::test::Napis;
+using halvek::test::PrectiSoubor;
+using halvek::test::VModalnimOkne;
+
+namespace {
+
+const QString Data = QStringLiteral(HALVEK_TEST_DATA);
+
+const QString DvaPrikazy =
+    QStringLiteral("123456789\t0100\t1500,00\t2025001\t0308\t\tFaktura 2025001\n"
+                   "35-987654321\t300\t250,50\t77\t\t12\tNájem (červen)\n");
+
+QStringList Polozky(const QComboBox* c) {
+    QStringList s;
+    for (int i = 0; i < c->count(); ++i) {
+        s << c->itemText(i);
+    }
+    return s;
+}
+
+// In an open or save dialog: chooses the filter entry with the keyboard, then types the file
+// name (a whole path, or nothing to take what the dialog proposes) and presses Enter.
+void VyberSoubor(QWidget* w, int polozka, const QString& nazev) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    QVERIFY2(d, qPrintable(QString::fromLatin1(w->metaObject()->className())));
+    auto* typ = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* jmeno = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(typ && jmeno);
+    if (polozka > 0) {
+        typ->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < polozka; ++i) {
+            Klavesa(Qt::Key_Down);
+        }
+        QCOMPARE(typ->currentIndex(), polozka);
+    }
+    jmeno->setFocus(Qt::TabFocusReason);
+    if (!nazev.isEmpty()) {
+        jmeno->selectAll();
+        Napis(nazev);
+    }
+    Klavesa(Qt::Key_Return);
+}
+
+// Checks that the awaited window came and closed. Without a window manager nobody gives the
+// window below the keyboard back: `dalsi` is activated, as the user's desktop would do.
+void OcekavejOkno(const std::shared_ptr<ModalniOkno>& o, QWidget* dalsi = nullptr) {
+    test::PrestanCekat(o);
+    QVERIFY2(o->ukazano, "the window was not shown");
+    QVERIFY2(!o->zustalo, qPrintable(o->trida + QStringLiteral(" stayed open")));
+    if (dalsi) {
+        dalsi->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dalsi));
+    }
+}
+
+} // namespace
+
+class RealDialogsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::OknoSDialogy> t_;
+    std::unique_ptr<QTemporaryDir> slozka_;
+
+    Thlavni& Okno() { return t_->Okno(); }
+    QString Pocitadlo() {
+        return Okno().findChild<QLabel*>(QStringLiteral("La_Pocitadlo"))->text();
+    }
+    QString Celkem() {
+        return Okno().findChild<QLabel*>(QStringLiteral("La_CastkaCelkem"))->text();
+    }
+    QString Bunka(int radek, int pole) {
+        return QString::fromStdString(Okno().Model().Tabulka().Pole(radek, pole));
+    }
+
+    // The main window shown and active, with the example client's settings and batch date.
+    void Priprav() {
+        QVERIFY(test::ZapisSoubor(test::SlozkaProgramu() + QStringLiteral("Halvek.ini"),
+                                  PrectiSoubor(Data + QStringLiteral("/abo/firma.ini"))));
+        Okno().DT_Datum()->setDate(QDate(2025, 6, 10));
+        Okno().show();
+        Okno().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Okno()));
+    }
+
+    // Opens a file through Ctrl+O and the open dialog, with the given filter entry.
+    std::shared_ptr<ModalniOkno> Otevri(int polozka, const QString& soubor) {
+        auto o = VModalnimOkne([=](QWidget* w) { VyberSoubor(w, polozka, soubor); });
+        Okno().Grid1()->setFocus();
+        Klavesa(Qt::Key_O, Qt::ControlModifier);
+        return o;
+    }
+
+    // Types a cell's new text into the grid, as a user does: move there, type, Enter.
+    void PrepisBunku(int radek, int sloupec, const QString& text) {
+        QTableView* grid = Okno().Grid1();
+        grid->setFocus();
+        grid->setCurrentIndex(Okno().Model().index(radek, sloupec));
+        Napis(text); // the first key opens the editor over the old text
+        Klavesa(Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Runs the export from the menu's action and acts in the preview.
+    std::shared_ptr<ModalniOkno> VNahledu(std::function<void(Texportabo&)> akce) {
+        auto o = VModalnimOkne([akce](QWidget* w) {
+            auto* okno = qobject_cast<Texportabo*>(w);
+            QVERIFY2(okno, qPrintable(QString::fromLatin1(w->metaObject()->className())));
+            akce(*okno);
+        });
+        t_->Spust("Akce_ExportABO");
+        return o;
+    }
+
+    // In the preview: Enter on the focused save button, then the save dialog takes the
+    // proposed name, or the typed one, or the user does what `vDialogu` does.
+    void UlozVNahledu(Texportabo& okno, const QString& nazev = {},
+                      std::function<void(QWidget*)> vDialogu = {}) {
+        okno.Tl_UlozitABO->setFocus(Qt::TabFocusReason);
+        if (!vDialogu) {
+            vDialogu = [nazev](QWidget* w) { VyberSoubor(w, 0, nazev); };
+        }
+        auto ulozeni = VModalnimOkne(vDialogu);
+        Klavesa(Qt::Key_Return);
+        OcekavejOkno(ulozeni, &okno);
+    }
+
+private slots:
+    void initTestCase() {
+        test::SkryjVarovaniPlatformy();
+        NactiPreklady();
+        // The save dialog proposes a bare name: it lands in the current folder.
+        slozka_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(slozka_->path()));
+    }
+    void init() { t_ = std::make_unique<test::OknoSDialogy>(test::OknoSDialogy::Druh::Skutecne); }
+    void cleanup() { t_.reset(); }
+
+    void openWithEachEntry_data() {
+        QTest::addColumn<int>("polozka");
+        QTest::addColumn<QString>("soubor");
+        QTest::addColumn<QString>("pocitadlo");
+        QTest::addColumn<QString>("castka");
+        QTest::newRow("Dokument XML") << 0 << QStringLiteral("/xml/zaznamy.xml")
+                                      << QStringLiteral("1 z 8") << QStringLiteral("150,50");
+        QTest::newRow("Dokument JSON") << 1 << QStringLiteral("/json/prikazy.json")
+                                       << QStringLiteral("1 z 6") << QStringLiteral("150,50");
+        QTest::newRow("Dokument CSV") << 2 << QStringLiteral("/ukazka.csv")
+                                      << QStringLiteral("1 z 4") << QStringLiteral("1500,00");
+        // The entry picks the reader, not the file's name: a JSON file as tab-separated text.
+        QTest::newRow("JSON as CSV") << 2 << QStringLiteral("/json/prazdne-pole.json")
+                                     << QStringLiteral("1 z 1") << QString();
+    }
+    void openWithEachEntry() {
+        QFETCH(int, polozka);
+        QFETCH(QString, soubor);
+        QFETCH(QString, pocitadlo);
+        QFETCH(QString, castka);
+        Priprav();
+        t_->Vloz(QStringLiteral("1\t0800\t10\n2\t0800\t20\n"));
+        QStringList zobrazeno;
+        QString popisek;
+        auto o = VModalnimOkne([&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            QVERIFY(d);
+            QCOMPARE(d->windowTitle(), QStringLiteral("Vyberte soubor ..."));
+            zobrazeno = Polozky(d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")));
+            popisek = d->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
+            VyberSoubor(w, polozka, Data + soubor);
+        });
+        Okno().Grid1()->setFocus();
+        Klavesa(Qt::Key_O, Qt::ControlModifier);
+        OcekavejOkno(o);
+        QCOMPARE(zobrazeno,
+                 (QStringList{QStringLiteral("Dokument XML"), QStringLiteral("Dokument JSON"),
+                              QStringLiteral("Dokument CSV")}));
+        QCOMPARE(popisek, QStringLiteral("Název &souboru:")); // Qt's own texts in Czech
+        QCOMPARE(Pocitadlo(), pocitadlo);
+        QCOMPARE(Bunka(0, 3), castka);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void cancelledOpenKeepsTheTable() {
+        Priprav();
+        t_->Vloz(QStringLiteral("1\t0800\t10\n2\t0800\t20\n"));
+        Okno().findChild<QLabel*>(QStringLiteral("La_Pocitadlo"))->setText(QStringLiteral("?"));
+        auto o = VModalnimOkne([](QWidget*) { Klavesa(Qt::Key_Escape); });
+        t_->Spust("Akce_Otevrit");
+        OcekavejOkno(o);
+        QCOMPARE(Okno().Model().rowCount(), 2);
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2")); // refreshed all the same
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 30,00"));
+    }
+
+    void saveWithTheProposedNameAndTheOverwriteQuestion() {
+        Priprav();
+        t_->Vloz(DvaPrikazy);
+        const QString soubor = QDir::current().filePath(QStringLiteral("2025-06-10.abo"));
+        QFile::remove(soubor);
+        const QByteArray vzor = PrectiSoubor(Data + QStringLiteral("/abo/dva.abo"));
+        QStringList zobrazeno;
+        QString navrh;
+        QString otazka;
+        QString tlacitko;
+        QByteArray poNe;
+        auto nahled = VNahledu([&](Texportabo& okno) {
+            // The save button has the focus first; Enter on it opens the save dialog.
+            QCOMPARE(QApplication::focusWidget(), okno.Tl_UlozitABO);
+            UlozVNahledu(okno, {}, [&](QWidget* w) {
+                auto* d = qobject_cast<QFileDialog*>(w);
+                QVERIFY(d);
+                zobrazeno = Polozky(d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")));
+                navrh = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                VyberSoubor(w, 0, {});
+            });
+            QCOMPARE(PrectiSoubor(soubor), vzor);
+
+            // Again into the same file: the dialog asks first; "Ne" keeps the file.
+            okno.SynEdit1->setFocus();
+            Klavesa(Qt::Key_End, Qt::ControlModifier);
+            Napis(QStringLiteral("\npřidaný řádek"));
+            UlozVNahledu(okno, {}, [&](QWidget* w) {
+                auto ne = VModalnimOkne([&](QWidget* box) {
+                    otazka = qobject_cast<QMessageBox*>(box)->text();
+                    Klavesa(Qt::Key_Return); // its default answer is "Ne"
+                });
+                VyberSoubor(w, 0, {});
+                OcekavejOkno(ne, w);
+                Klavesa(Qt::Key_Escape); // leaves the save dialog
+            });
+            poNe = PrectiSoubor(soubor);
+
+            // "Ano", reached with Shift+Tab and pressed with Enter, replaces it.
+            UlozVNahledu(okno, {}, [&](QWidget* w) {
+                auto ano = VModalnimOkne([&](QWidget*) {
+                    Klavesa(Qt::Key_Backtab, Qt::ShiftModifier);
+                    tlacitko = qobject_cast<QPushButton*>(QApplication::focusWidget())->text();
+                    Klavesa(Qt::Key_Return);
+                });
+                VyberSoubor(w, 0, {});
+                OcekavejOkno(ano);
+            });
+            okno.SynEdit1->setFocus();
+            Klavesa(Qt::Key_Escape);
+        });
+        OcekavejOkno(nahled);
+        QCOMPARE(zobrazeno, QStringList{QStringLiteral("Příkaz k úhradě (*.abo)")});
+        QCOMPARE(navrh, QStringLiteral("2025-06-10.abo"));
+        QCOMPARE(otazka,
+                 QStringLiteral("Soubor 2025-06-10.abo již existuje.\nChcete jej nahradit?"));
+        QCOMPARE(poNe, vzor);
+        QCOMPARE(tlacitko, QStringLiteral("&Ano"));
+        QCOMPARE(PrectiSoubor(soubor), vzor + "p\xF8idan\xFD \xF8\xE1"
+                                              "dek\r\n");
+    }
+
+    void messageBoxes() {
+        Priprav();
+        // A plain box, titled with the program's name.
+        QString titulek;
+        QString text;
+        auto zprava = VModalnimOkne([&](QWidget* w) {
+            titulek = w->windowTitle();
+            text = qobject_cast<QMessageBox*>(w)->text();
+            Klavesa(Qt::Key_Return);
+        });
+        t_->Spust("Akce_ExportABO");
+        OcekavejOkno(zprava);
+        QCOMPARE(titulek, QCoreApplication::applicationName());
+        QCOMPARE(text, QStringLiteral("Tabulka neobsahuje ani jeden záznam. Není co exportovat."));
+
+        // The warning box with its own title.
+        t_->Vloz(QStringLiteral("1\t0800\t0\n"));
+        QMessageBox::Icon ikona = QMessageBox::NoIcon;
+        auto varovani = VModalnimOkne([&](QWidget* w) {
+            titulek = w->windowTitle();
+            text = qobject_cast<QMessageBox*>(w)->text();
+            ikona = qobject_cast<QMessageBox*>(w)->icon();
+            Klavesa(Qt::Key_Escape);
+        });
+        t_->Spust("Akce_ExportABO");
+        OcekavejOkno(varovani);
+        QCOMPARE(titulek, QStringLiteral("Pozor"));
+        QCOMPARE(text, QStringLiteral("V záznamu 1 je chybně uvedená částka!"));
+        QCOMPARE(ikona, QMessageBox::Warning);
+    }
+
+    // Paste, correct an amount the way people type it, export, save: the bank's bytes.
+    void roadFromTheClipboard() {
+        Priprav();
+        QGuiApplication::clipboard()->setText(DvaPrikazy);
+        Okno().findChild<QWidget*>(QStringLiteral("Tl_VlozitZeSchranky"))->setFocus();
+        Klavesa(Qt::Key_Space);
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));
+        PrepisBunku(1, 2, QStringLiteral("250.5"));
+        QCOMPARE(Bunka(1, 3), QStringLiteral("250.5"));
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 1 750,50"));
+
+        const QString soubor = slozka_->filePath(QStringLiteral("schranka.abo"));
+        auto nahled = VNahledu([&](Texportabo& okno) {
+            UlozVNahledu(okno, soubor);
+            Klavesa(Qt::Key_Escape);
+        });
+        OcekavejOkno(nahled);
+        QCOMPARE(PrectiSoubor(soubor), PrectiSoubor(Data + QStringLiteral("/abo/dva.abo")));
+    }
+
+    // Open a file, correct a message, export, save.
+    void roadFromAFile() {
+        Priprav();
+        OcekavejOkno(Otevri(2, Data + QStringLiteral("/ukazka.csv")), &Okno());
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 4"));
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 15 076,10"));
+        PrepisBunku(3, 6, QStringLiteral("Členský příspěvek 2026"));
+        QCOMPARE(Bunka(3, 7), QStringLiteral("Členský příspěvek 2026"));
+
+        const QString soubor = slozka_->filePath(QStringLiteral("ukazka"));
+        auto nahled = VNahledu([&](Texportabo& okno) {
+            UlozVNahledu(okno, soubor); // without an extension: ".abo" is added
+            Klavesa(Qt::Key_Escape);
+        });
+        OcekavejOkno(nahled);
+        QCOMPARE(PrectiSoubor(soubor + QStringLiteral(".abo")),
+                 PrectiSoubor(Data + QStringLiteral("/abo/ukazka.abo")));
+    }
+};
+
+QTEST_MAIN(RealDialogsTest)
+#include "real_dialogs_test.moc"
