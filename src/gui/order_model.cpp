@@ -89,7 +89,15 @@ QVariant ModelTabulky::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole: {
         const std::string popis =
             znacky_.PopisBunky(tabulka_, static_cast<std::size_t>(index.row()), index.column() + 1);
-        return popis.empty() ? QVariant() : QVariant(QString::fromStdString(popis));
+        if (popis.empty()) {
+            return {};
+        }
+        // Each reason is a sentence of its own in the tip.
+        QStringList radky = QString::fromStdString(popis).split(QLatin1Char('\n'));
+        for (QString& r : radky) {
+            r[0] = r[0].toUpper();
+        }
+        return radky.join(QLatin1Char('\n'));
     }
     default:
         return {};

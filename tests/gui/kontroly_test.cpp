@@ -86,7 +86,7 @@ private slots:
         QVERIFY(Tip(1, PoleCisloUctu).contains(QStringLiteral("nemá platný kontrolní součet")));
         QVERIFY(Tip(1, PoleSmerovyKod).contains(QStringLiteral("„0999“ není v seznamu")));
         QCOMPARE(Tip(2, PoleVariabilniSymbol),
-                 QStringLiteral("chybný variabilní symbol „x“: zadejte nejvýše 10 číslic."));
+                 QStringLiteral("Chybný variabilní symbol „x“: zadejte nejvýše 10 číslic."));
         QCOMPARE(Tip(0, PoleSmerovyKod), QStringLiteral("0800 – Česká spořitelna, a.s."));
         QVERIFY(Tip(0, PoleCastka).isEmpty());
 
