@@ -17,8 +17,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <new>
 #include <unistd.h>
@@ -206,17 +204,17 @@ int Spust(const Volby& v) {
         return NeprosloKontrolou;
     }
 
-    const auto radky = VytvorRadkyABO(tabulka, nastaveni, datum);
+    const std::string bajty = BajtyABO(tabulka, nastaveni, datum);
+    tabulka.Vycisti();
     const std::string cesta = v.vystup.value_or(DatumIso(datum) + ".abo");
     try {
         if (cesta == "-") {
-            const std::string bajty = BajtySouboruABO(radky);
             if (std::fwrite(bajty.data(), 1, bajty.size(), stdout) != bajty.size() ||
                 std::fflush(stdout) != 0) {
                 throw Chyba("Nelze zapsat na standardní výstup: " + PopisSystemoveChyby(errno));
             }
         } else {
-            UlozSouborABO(cesta, radky);
+            ZapisSouborAtomicky(cesta, bajty);
         }
     } catch (const Chyba& e) {
         std::cerr << e.what() << '\n';
@@ -225,26 +223,9 @@ int Spust(const Volby& v) {
     return Hotovo;
 }
 
-// A large batch costs mostly page faults for fresh memory; letting malloc use transparent huge
-// pages cuts them about sevenfold. glibc reads that setting only when a program starts, so the
-// program starts itself once more with it. Nothing changes when that fails.
-void PovolVelkeStranky(char** argv) {
-    constexpr const char* Nastaveni = "glibc.malloc.hugetlb=1";
-    const char* stavajici = std::getenv("GLIBC_TUNABLES");
-    if (stavajici && std::strstr(stavajici, "glibc.malloc.hugetlb")) {
-        return;
-    }
-    const std::string nove =
-        stavajici && *stavajici ? std::string(stavajici) + ":" + Nastaveni : Nastaveni;
-    if (::setenv("GLIBC_TUNABLES", nove.c_str(), 1) == 0) {
-        ::execv("/proc/self/exe", argv);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    PovolVelkeStranky(argv);
     SmazRozepsanyPriPreruseni();
     std::vector<std::string> argumenty(argv + 1, argv + argc);
     Volby volby;
