@@ -58,11 +58,12 @@ constexpr bool ZakazanyVeZprave(char32_t c) {
     }
 }
 
-// ZakazanyVeZprave for the 128 ASCII characters, looked up at once.
-constexpr auto ZakazaneAscii = [] {
-    std::array<bool, 128> t{};
+// An ASCII character of a message as the file gets it: filtered and control characters
+// become spaces.
+constexpr auto AsciiVeZprave = [] {
+    std::array<char, 128> t{};
     for (char32_t c = 0; c < 128; ++c) {
-        t[c] = ZakazanyVeZprave(c);
+        t[c] = ZakazanyVeZprave(c) || c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
     }
     return t;
 }();
@@ -111,9 +112,10 @@ std::string RadekPolozky(const TINI& ini, const TPolozka& p) {
     return r;
 }
 
-bool JenAscii(std::string_view s) {
+// ASCII without control characters: each byte goes to the file as it is.
+bool JenTisknutelneAscii(std::string_view s) {
     for (char c : s) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
+        if (static_cast<unsigned char>(c) - 0x20u >= 0x5Fu) {
             return false;
         }
     }
@@ -163,7 +165,7 @@ char* ZpravaCp1250(char* p, const TINI& ini, std::string_view zprava) {
     for (std::size_t znaku = 0; znaku < DelkaZpravy && pos < zprava.size(); ++znaku) {
         const auto b = static_cast<unsigned char>(zprava[pos]);
         if (b < 0x80) {
-            *p++ = ZakazaneAscii[b] ? ' ' : static_cast<char>(b);
+            *p++ = AsciiVeZprave[b];
             ++pos;
             continue;
         }
@@ -284,7 +286,8 @@ std::string DatumABO(const Datum& d) {
 void PridejRadekPolozkyCp1250(std::string& cil, const TINI& ini, const TPolozka& p) {
     const std::string_view pevna[] = {p.CisloUctu,        p.SmerovyKod,       p.Castka,
                                       p.VariabilniSymbol, p.KonstantniSymbol, p.SpecifickySymbol};
-    if (p.Castka.size() > 64 || !std::all_of(std::begin(pevna), std::end(pevna), JenAscii)) {
+    if (p.Castka.size() > 64 ||
+        !std::all_of(std::begin(pevna), std::end(pevna), JenTisknutelneAscii)) {
         std::string r = RadekPolozky(ini, p);
         NahradRidiciZnaky(r);
         PridejCp1250(cil, r);
@@ -294,8 +297,7 @@ void PridejRadekPolozkyCp1250(std::string& cil, const TINI& ini, const TPolozka&
     // 64 bytes of fixed fields, a message of at most 71 and the line end.
     const std::size_t od = cil.size();
     cil.resize(od + 64 + 71 + 2);
-    char* const radek = cil.data() + od;
-    char* q = UcetAscii(radek, p.CisloUctu);
+    char* q = UcetAscii(cil.data() + od, p.CisloUctu);
     *q++ = ' ';
     const std::size_t oddelovac = p.Castka.find(AktualniFormatCisla().desetinnyOddelovac);
     if (oddelovac == std::string_view::npos) {
@@ -319,13 +321,6 @@ void PridejRadekPolozkyCp1250(std::string& cil, const TINI& ini, const TPolozka&
     q = NulyVlevo(q, p.SpecifickySymbol, 10);
     *q++ = ' ';
     q = ZpravaCp1250(q, ini, p.Zprava);
-    // Control characters are single bytes in both encodings.
-    for (char* z = radek; z < q; ++z) {
-        const auto b = static_cast<unsigned char>(*z);
-        if (b < 0x20 || b == 0x7F) {
-            *z = ' ';
-        }
-    }
     *q++ = '\r';
     *q++ = '\n';
     cil.resize(static_cast<std::size_t>(q - cil.data()));
