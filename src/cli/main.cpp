@@ -8,6 +8,7 @@
 #include "files.h"
 #include "interrupt.h"
 #include "json_reader.h"
+#include "memory.h"
 #include "options.h"
 #include "order_table.h"
 #include "settings.h"
@@ -226,6 +227,7 @@ int Spust(const Volby& v) {
 } // namespace
 
 int main(int argc, char** argv) {
+    PripravPamet();
     SmazRozepsanyPriPreruseni();
     std::vector<std::string> argumenty(argv + 1, argv + argc);
     Volby volby;
