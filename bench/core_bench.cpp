@@ -107,6 +107,15 @@ void BM_Cp1250(benchmark::State& state) {
 }
 BENCHMARK(BM_Cp1250)->Unit(benchmark::kMillisecond);
 
+// The file's bytes in one pass, as halvek-abo writes them.
+void BM_BajtyABO(benchmark::State& state) {
+    const Nastaveni n = Klient();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BajtyABO(Tabulka(), n, Datum{2025, 6, 10}));
+    }
+}
+BENCHMARK(BM_BajtyABO)->Unit(benchmark::kMillisecond);
+
 void BM_Soucet(benchmark::State& state) {
     for (auto _ : state) {
         double soucet = 0;

@@ -1,6 +1,7 @@
-// How long the main window takes to open 100,000 orders (with the marks of every cell) and to
-// refresh the total after one keystroke. Most accounts here fail the checksum, so nearly every
-// row is marked: the dearer case. Run offscreen: QT_QPA_PLATFORM=offscreen build/bench/halvek_gui_bench
+// How long the main window takes to open a batch (100,000 orders unless given) (with the marks of
+// every cell) and to refresh the total after one keystroke. Most accounts here fail the checksum,
+// so nearly every row is marked: the dearer case. Run offscreen: QT_QPA_PLATFORM=offscreen
+// build/bench/halvek_gui_bench [COUNT [RUNS]]
 
 #include "hlavni_f.h"
 #include "order_model.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -40,12 +42,13 @@ int main(int argc, char** argv) {
     QApplication aplikace(argc, argv);
     QTemporaryDir slozka;
     const QString soubor = slozka.filePath(QStringLiteral("prikazy.csv"));
-    const int pocet = 100000;
+    const int pocet = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int pokusu = argc > 2 ? std::max(std::atoi(argv[2]), 1) : 5;
     VytvorSoubor(soubor, pocet);
 
     std::vector<double> otevreni;
     std::vector<double> soucet;
-    for (int pokus = 0; pokus < 5; ++pokus) {
+    for (int pokus = 0; pokus < pokusu; ++pokus) {
         halvek::gui::Thlavni okno;
         okno.show();
         QElapsedTimer cas;

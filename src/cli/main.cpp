@@ -9,6 +9,7 @@
 #include "files.h"
 #include "interrupt.h"
 #include "json_reader.h"
+#include "memory.h"
 #include "options.h"
 #include "order_table.h"
 #include "program_folder.h"
@@ -19,8 +20,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <new>
 
@@ -196,17 +195,17 @@ int Spust(const Volby& v) {
         return NeprosloKontrolou;
     }
 
-    const auto radky = VytvorRadkyABO(tabulka, nastaveni, datum);
+    const std::string bajty = BajtyABO(tabulka, nastaveni, datum);
+    tabulka.Vycisti();
     const std::string cesta = v.vystup.value_or(DatumIso(datum) + ".abo");
     try {
         if (cesta == "-") {
-            const std::string bajty = BajtySouboruABO(radky);
             if (std::fwrite(bajty.data(), 1, bajty.size(), stdout) != bajty.size() ||
                 std::fflush(stdout) != 0) {
                 throw Chyba("Nelze zapsat na standardní výstup: " + PopisSystemoveChyby(errno));
             }
         } else {
-            UlozSouborABO(cesta, radky);
+            ZapisSouborAtomicky(cesta, bajty);
         }
     } catch (const Chyba& e) {
         std::cerr << e.what() << '\n';
@@ -218,6 +217,7 @@ int Spust(const Volby& v) {
 } // namespace
 
 int main(int argc, char** argv) {
+    PripravPamet();
     const std::vector<std::string> argumenty = PripravKonzoli(argc, argv);
     SmazRozepsanyPriPreruseni();
     Volby volby;

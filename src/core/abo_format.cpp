@@ -1,10 +1,12 @@
 #include "abo_format.h"
 
 #include "amount.h"
+#include "cp1250.h"
 #include "number_format.h"
 #include "utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace halvek {
@@ -18,7 +20,7 @@ bool JenCislice(std::string_view s) {
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool ZakazanyVeZprave(char32_t c) {
+constexpr bool ZakazanyVeZprave(char32_t c) {
     switch (c) {
     case 0x02D8:
     case 0x02D9:
@@ -55,6 +57,16 @@ bool ZakazanyVeZprave(char32_t c) {
         return false;
     }
 }
+
+// An ASCII character of a message as the file gets it: filtered and control characters
+// become spaces.
+constexpr auto AsciiVeZprave = [] {
+    std::array<char, 128> t{};
+    for (char32_t c = 0; c < 128; ++c) {
+        t[c] = ZakazanyVeZprave(c) || c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+    }
+    return t;
+}();
 
 std::string ZpravaPolozky(const TINI& ini, const TPolozka& p) {
     if (!ini.ZpravaProPrijemce && !ini.ZpravaProOdesilatele) {
@@ -98,6 +110,75 @@ std::string RadekPolozky(const TINI& ini, const TPolozka& p) {
     r.reserve(64 + 2 * p.Zprava.size() + 2);
     PridejRadekPolozky(r, ini, p);
     return r;
+}
+
+// ASCII without control characters: each byte goes to the file as it is.
+bool JenTisknutelneAscii(std::string_view s) {
+    for (char c : s) {
+        if (static_cast<unsigned char>(c) - 0x20u >= 0x5Fu) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// For text of one byte a character: s cut or padded on the left with "0".
+char* NulyVlevo(char* p, std::string_view s, std::size_t sirka) {
+    if (s.size() >= sirka) {
+        return std::copy_n(s.data(), sirka, p);
+    }
+    p = std::fill_n(p, sirka - s.size(), '0');
+    return std::copy(s.begin(), s.end(), p);
+}
+
+// FormatujUcet for text of one byte a character.
+char* UcetAscii(char* p, std::string_view ucet) {
+    ucet = ucet.substr(0, ucet.find('/'));
+    const auto pomlcka = ucet.find('-');
+    if (pomlcka != std::string_view::npos) {
+        p = NulyVlevo(p, ucet.substr(0, pomlcka), 6);
+        *p++ = '-';
+        return NulyVlevo(p, ucet.substr(pomlcka + 1), 10);
+    }
+    if (ucet.size() > 10 && ucet.size() <= 16 && JenCislice(ucet)) {
+        const std::size_t deleni = ucet.size() - 10;
+        p = NulyVlevo(p, ucet.substr(0, deleni), 6);
+        *p++ = '-';
+        return std::copy(ucet.begin() + static_cast<std::ptrdiff_t>(deleni), ucet.end(), p);
+    }
+    p = NulyVlevo(p, ucet, 17);
+    p[-11] = '-';
+    return p;
+}
+
+// The message field in code page 1250: the message filtered, cut to 35 characters and encoded
+// in one walk. Each byte the decoder cannot read stays one character, "?" in the file.
+char* ZpravaCp1250(char* p, const TINI& ini, std::string_view zprava) {
+    if (!ini.ZpravaProPrijemce && !ini.ZpravaProOdesilatele) {
+        return p;
+    }
+    if (!ini.ZpravaProPrijemce) {
+        *p++ = '|';
+    }
+    char* const zacatek = p;
+    std::size_t pos = 0;
+    for (std::size_t znaku = 0; znaku < DelkaZpravy && pos < zprava.size(); ++znaku) {
+        const auto b = static_cast<unsigned char>(zprava[pos]);
+        if (b < 0x80) {
+            *p++ = AsciiVeZprave[b];
+            ++pos;
+            continue;
+        }
+        char32_t c;
+        pos += CtiZnak(zprava, pos, c);
+        *p++ = ZakazanyVeZprave(c) ? ' ' : ZnakCp1250(c);
+    }
+    if (ini.ZpravaProPrijemce && ini.ZpravaProOdesilatele) {
+        const std::ptrdiff_t delka = p - zacatek;
+        *p++ = '|';
+        p = std::copy_n(zacatek, delka, p);
+    }
+    return p;
 }
 
 std::string CelkemVHalerich(double celkem) {
@@ -200,6 +281,49 @@ std::string DatumABO(const Datum& d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d%02d%02d", d.den % 100, d.mesic % 100, d.rok % 100);
     return buf;
+}
+
+void PridejRadekPolozkyCp1250(std::string& cil, const TINI& ini, const TPolozka& p) {
+    const std::string_view pevna[] = {p.CisloUctu,        p.SmerovyKod,       p.Castka,
+                                      p.VariabilniSymbol, p.KonstantniSymbol, p.SpecifickySymbol};
+    if (p.Castka.size() > 64 ||
+        !std::all_of(std::begin(pevna), std::end(pevna), JenTisknutelneAscii)) {
+        std::string r = RadekPolozky(ini, p);
+        NahradRidiciZnaky(r);
+        PridejCp1250(cil, r);
+        cil += "\r\n";
+        return;
+    }
+    // 64 bytes of fixed fields, a message of at most 71 and the line end.
+    const std::size_t od = cil.size();
+    cil.resize(od + 64 + 71 + 2);
+    char* q = UcetAscii(cil.data() + od, p.CisloUctu);
+    *q++ = ' ';
+    const std::size_t oddelovac = p.Castka.find(AktualniFormatCisla().desetinnyOddelovac);
+    if (oddelovac == std::string_view::npos) {
+        q = NulyVlevo(q, p.Castka, 12);
+    } else {
+        char halere[64];
+        const std::string_view castka = p.Castka.substr(0, sizeof halere);
+        std::copy(castka.begin(), castka.end(), halere);
+        std::copy(castka.begin() + static_cast<std::ptrdiff_t>(oddelovac) + 1, castka.end(),
+                  halere + oddelovac);
+        q = NulyVlevo(q, std::string_view(halere, castka.size() - 1), 12);
+    }
+    *q++ = ' ';
+    q = NulyVlevo(q, p.VariabilniSymbol, 10);
+    *q++ = ' ';
+    *q++ = '0';
+    *q++ = '0';
+    q = NulyVlevo(q, p.SmerovyKod, 4);
+    q = NulyVlevo(q, p.KonstantniSymbol, 4);
+    *q++ = ' ';
+    q = NulyVlevo(q, p.SpecifickySymbol, 10);
+    *q++ = ' ';
+    q = ZpravaCp1250(q, ini, p.Zprava);
+    *q++ = '\r';
+    *q++ = '\n';
+    cil.resize(static_cast<std::size_t>(q - cil.data()));
 }
 
 void VytvorABOVicePolozek(const Datum& datum, const TINI& ini, const std::vector<TPolozka>& polozky,

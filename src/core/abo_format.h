@@ -43,6 +43,10 @@ std::string FiltrujZpravu(std::string_view zprava);
 // or a NUL inside a field would otherwise split a line of the bank file or forge one.
 void NahradRidiciZnaky(std::string& radek);
 
+// The item line of the several-orders layout, appended to `cil` as the file holds it: code page
+// 1250, control characters as spaces, CR LF. `p.Castka` is Amount text.
+void PridejRadekPolozkyCp1250(std::string& cil, const TINI& ini, const TPolozka& p);
+
 // The date as "ddmmyy".
 std::string DatumABO(const Datum& datum);
 

@@ -6,6 +6,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace halvek {
 
@@ -238,9 +240,73 @@ std::size_t Ponech(std::string_view t, char desetinny, char* cil, std::size_t mi
     return n;
 }
 
-} // namespace
+// The plain form most amounts have: an optional "-", at most 12 integer digits, then
+// optionally one decimal mark (any byte in `znacky`) and at most two decimals, at least one
+// digit in all. Its value in hundredths is exact, and for it the general rule below always
+// gives these same hundredths: 12 integer digits leave the 17-digit decimal of the double
+// far from a rounding edge.
+struct ProstaCastka {
+    bool zaporna = false;
+    std::int64_t setiny = 0;
+};
 
-std::string UpravCastku(std::string_view vstup) {
+bool CtiProstouCastku(std::string_view t, char znacka1, char znacka2, ProstaCastka& c) {
+    std::size_t i = 0;
+    c.zaporna = i < t.size() && t[i] == '-';
+    i += c.zaporna ? 1 : 0;
+    std::int64_t cele = 0;
+    const std::size_t zacatek = i;
+    while (i < t.size() && JeCislice(t[i])) {
+        cele = cele * 10 + (t[i++] - '0');
+    }
+    std::size_t cislic = i - zacatek;
+    if (cislic > 12) {
+        return false;
+    }
+    std::int64_t setiny = 0;
+    if (i < t.size() && (t[i] == znacka1 || t[i] == znacka2)) {
+        ++i;
+        int desetin = 0;
+        while (i < t.size() && JeCislice(t[i])) {
+            if (++desetin > 2) {
+                return false;
+            }
+            setiny = setiny * 10 + (t[i++] - '0');
+        }
+        setiny *= desetin == 1 ? 10 : desetin == 0 ? 100 : 1;
+        cislic += static_cast<std::size_t>(desetin);
+    } else {
+        setiny = 0;
+    }
+    if (i != t.size() || cislic == 0) {
+        return false;
+    }
+    c.setiny = cele * 100 + setiny;
+    return true;
+}
+
+// The plain form is read the quick way only where the format cannot make it mean anything
+// else: a decimal mark of "," or "." and a thousands separator that no plain amount holds.
+bool ProstyFormat(const FormatCisla& f) {
+    const char t = f.oddelovacTisicu;
+    return (f.desetinnyOddelovac == ',' || f.desetinnyOddelovac == '.') && !JeCislice(t) &&
+           t != '-';
+}
+
+std::string ProstaCastkaNaText(const ProstaCastka& c, char desetinny) {
+    char buf[32];
+    char* p = buf;
+    if (c.zaporna && c.setiny != 0) {
+        *p++ = '-'; // -0 is a zero without a sign
+    }
+    p = std::to_chars(p, buf + sizeof buf, c.setiny / 100).ptr;
+    *p++ = desetinny;
+    *p++ = static_cast<char>('0' + c.setiny / 10 % 10);
+    *p++ = static_cast<char>('0' + c.setiny % 10);
+    return std::string(buf, p);
+}
+
+std::string UpravCastkuObecne(std::string_view vstup) {
     const char desetinny = AktualniFormatCisla().desetinnyOddelovac;
     const std::string_view orez = Orizni(vstup);
     if (orez.empty()) {
@@ -272,7 +338,7 @@ std::string UpravCastku(std::string_view vstup) {
     return FormatujCastku(x);
 }
 
-double TextNaCislo(std::string_view t) {
+double TextNaCisloObecne(std::string_view t) {
     if (t.empty() || t == "0") {
         return 0;
     }
@@ -282,6 +348,45 @@ double TextNaCislo(std::string_view t) {
     double x = 0;
     return Preved(std::string_view(ponechane, n), x) ? x : 0;
 }
+
+} // namespace
+
+std::string UpravCastku(std::string_view vstup) {
+    const FormatCisla f = AktualniFormatCisla();
+    ProstaCastka c;
+    if (ProstyFormat(f) && CtiProstouCastku(Orizni(vstup), '.', ',', c)) {
+        return ProstaCastkaNaText(c, f.desetinnyOddelovac);
+    }
+    return UpravCastkuObecne(vstup);
+}
+
+double TextNaCislo(std::string_view t) {
+    const FormatCisla f = AktualniFormatCisla();
+    ProstaCastka c;
+    if (ProstyFormat(f) && CtiProstouCastku(t, f.desetinnyOddelovac, f.desetinnyOddelovac, c)) {
+        // Division rounds once, to the double nearest the decimal, as reading the text does.
+        const double x = static_cast<double>(c.setiny) / 100;
+        return c.zaporna ? -x : x;
+    }
+    return TextNaCisloObecne(t);
+}
+
+std::optional<std::int64_t> SetinyProsteCastky(std::string_view text) {
+    ProstaCastka c;
+    if (ProstyFormat(AktualniFormatCisla()) && CtiProstouCastku(Orizni(text), '.', ',', c)) {
+        return c.zaporna ? -c.setiny : c.setiny;
+    }
+    return std::nullopt;
+}
+
+namespace testovaci {
+std::string UpravCastkuObecne(std::string_view text) {
+    return halvek::UpravCastkuObecne(text);
+}
+double TextNaCisloObecne(std::string_view text) {
+    return halvek::TextNaCisloObecne(text);
+}
+} // namespace testovaci
 
 double PrevedNaCislo(std::string_view text) {
     double x = 0;

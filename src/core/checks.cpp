@@ -104,7 +104,7 @@ std::optional<Nalez> ChybaPole(const RadekPrikazu& r, std::size_t zaznam, int po
         return std::nullopt;
     case PoleCastka: {
         const std::string& castka = PoleRadku(r, PoleCastka);
-        halere = HalereProSoubor(UpravCastku(castka));
+        halere = HalereCastky(castka);
         if (halere < 0) {
             return ChybaRadku(zaznam, pole, "je",
                               "příliš velká částka " + Uvozovky(castka) +
@@ -246,9 +246,8 @@ void PridejDuplicity(const TabulkaPrikazu& tabulka, Otisky& otisky, std::vector<
             skupina.clear();
             for (std::size_t k = od; k < do_; ++k) {
                 const RadekPrikazu& r = radky[otisky[k].second];
-                skupina.push_back({KlicDuplicity(r),
-                                   HalereProSoubor(UpravCastku(PoleRadku(r, PoleCastka))),
-                                   otisky[k].second});
+                skupina.push_back(
+                    {KlicDuplicity(r), HalereCastky(PoleRadku(r, PoleCastka)), otisky[k].second});
             }
             // By key and amount, then by row: the first of each run is the earliest row.
             std::sort(skupina.begin(), skupina.end());
@@ -321,6 +320,14 @@ std::int64_t HalereProSoubor(const std::string& upravenaCastka) {
     std::int64_t hodnota = 0;
     std::from_chars(h.data(), h.data() + h.size(), hodnota);
     return hodnota;
+}
+
+std::int64_t HalereCastky(std::string_view castka) {
+    if (const auto setiny = SetinyProsteCastky(castka)) {
+        // As Amount text: a "-" is no digit, and at most 12 digits fit the field.
+        return *setiny < 0 || *setiny >= 1'000'000'000'000 ? -1 : *setiny;
+    }
+    return HalereProSoubor(UpravCastku(castka));
 }
 
 std::optional<Nalez> PrvniZakladniChyba(const RadekPrikazu& r, std::size_t zaznam) {

@@ -37,6 +37,9 @@ const char* NazevPole(int pole);
 // Amount text as normalised for the file, in hellers; -1 when it does not fit the file's field.
 std::int64_t HalereProSoubor(const std::string& upravenaCastka);
 
+// HalereProSoubor(UpravCastku(castka)), a plain amount read once.
+std::int64_t HalereCastky(std::string_view castka);
+
 // The three checks every order must pass first: an account, a bank code, an amount above 0.
 // Returns the refusal of the first that fails.
 std::optional<Nalez> PrvniZakladniChyba(const RadekPrikazu& r, std::size_t zaznam);

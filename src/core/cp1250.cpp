@@ -2,7 +2,6 @@
 
 #include "utf8.h"
 
-#include <algorithm>
 #include <array>
 
 namespace halvek {
@@ -29,36 +28,31 @@ constexpr std::array<char16_t, 128> HorniPolovina = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // 0xF8
 };
 
-struct Dvojice {
-    char16_t znak;
-    unsigned char bajt;
+// The characters the code page holds lie in three ranges; a table for each turns the
+// character into its byte at once (0: not in the code page).
+struct Obraceni {
+    std::array<unsigned char, 0x180 - 0xA0> latinka{}; // U+00A0 to U+017F
+    std::array<unsigned char, 0x20> znamenka{};        // U+02C0 to U+02DF
+    std::array<unsigned char, 0x30> interpunkce{};     // U+2010 to U+203F
 };
 
-// The table turned round and sorted by character, for a binary search.
-const std::array<Dvojice, 123>& Obracene() {
-    static const std::array<Dvojice, 123> tabulka = [] {
-        std::array<Dvojice, 123> t{};
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < HorniPolovina.size(); ++i) {
-            if (HorniPolovina[i] != 0) {
-                t[n++] = Dvojice{HorniPolovina[i], static_cast<unsigned char>(0x80 + i)};
-            }
+constexpr Obraceni VytvorObraceni() {
+    Obraceni t;
+    for (std::size_t i = 0; i < HorniPolovina.size(); ++i) {
+        const char16_t c = HorniPolovina[i];
+        const auto bajt = static_cast<unsigned char>(0x80 + i);
+        if (c >= 0xA0 && c < 0x180) {
+            t.latinka[c - 0xA0] = bajt;
+        } else if (c >= 0x2C0 && c < 0x2E0) {
+            t.znamenka[c - 0x2C0] = bajt;
+        } else if (c >= 0x2010 && c < 0x2040) {
+            t.interpunkce[c - 0x2010] = bajt;
         }
-        std::sort(t.begin(), t.end(), [](Dvojice a, Dvojice b) { return a.znak < b.znak; });
-        return t;
-    }();
-    return tabulka;
+    }
+    return t;
 }
 
-char ZnakCp1250(char32_t c) {
-    if (c < 0x80) {
-        return static_cast<char>(c);
-    }
-    const auto& t = Obracene();
-    const auto it =
-        std::lower_bound(t.begin(), t.end(), c, [](Dvojice d, char32_t z) { return d.znak < z; });
-    return it != t.end() && it->znak == c ? static_cast<char>(it->bajt) : '?';
-}
+constexpr Obraceni Obracene = VytvorObraceni();
 
 } // namespace
 
@@ -66,6 +60,24 @@ std::string ZakodujCp1250(std::string_view utf8) {
     std::string vysledek;
     PridejCp1250(vysledek, utf8);
     return vysledek;
+}
+
+char ZnakCp1250(char32_t c) {
+    unsigned char b = 0;
+    if (c < 0x80) {
+        return static_cast<char>(c);
+    } else if (c >= 0xA0 && c < 0x180) {
+        b = Obracene.latinka[c - 0xA0];
+    } else if (c >= 0x2C0 && c < 0x2E0) {
+        b = Obracene.znamenka[c - 0x2C0];
+    } else if (c >= 0x2010 && c < 0x2040) {
+        b = Obracene.interpunkce[c - 0x2010];
+    } else if (c == 0x20AC) {
+        b = 0x80;
+    } else if (c == 0x2122) {
+        b = 0x99;
+    }
+    return b != 0 ? static_cast<char>(b) : '?';
 }
 
 void PridejCp1250(std::string& vysledek, std::string_view utf8) {

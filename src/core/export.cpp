@@ -5,8 +5,10 @@
 #include "checks.h"
 #include "cp1250.h"
 #include "files.h"
+#include "number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 
 namespace halvek {
@@ -73,6 +75,57 @@ std::vector<std::string> VytvorRadkyABO(const TabulkaPrikazu& tabulka, const Nas
         VytvorABOVicePolozek(datum, nastaveni, polozky, celkem, vysledek);
     }
     return vysledek;
+}
+
+std::string BajtyABO(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
+                     const Datum& datum) {
+    const auto& radky = tabulka.Radky();
+    if (radky.size() == 1) {
+        return BajtySouboruABO(VytvorRadkyABO(tabulka, nastaveni, datum));
+    }
+    std::int64_t halere = 0;
+    for (const RadekPrikazu& r : radky) {
+        halere += std::max<std::int64_t>(HalereCastky(r[PoleCastka - 1]), 0);
+    }
+    // The lines around the items are those of an empty batch with this total.
+    std::vector<std::string> ramec;
+    VytvorABOVicePolozek(datum, nastaveni, {}, static_cast<double>(halere) / 100, ramec);
+    std::string bajty;
+    bajty.reserve(radky.size() * 110 + 256);
+    auto pridejRadek = [&bajty](const std::string& r) {
+        PridejCp1250(bajty, r);
+        bajty += "\r\n";
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        pridejRadek(ramec[i]);
+    }
+    const char desetinny = AktualniFormatCisla().desetinnyOddelovac;
+    std::string obecna;
+    for (const RadekPrikazu& r : radky) {
+        // Amount text of a plain amount written straight from its hundredths.
+        char text[32];
+        std::string_view castka;
+        if (const auto setiny = SetinyProsteCastky(r[PoleCastka - 1])) {
+            char* p = text;
+            if (*setiny < 0) {
+                *p++ = '-';
+            }
+            const std::int64_t s = *setiny < 0 ? -*setiny : *setiny;
+            p = std::to_chars(p, text + sizeof text, s / 100).ptr;
+            *p++ = desetinny;
+            *p++ = static_cast<char>('0' + s / 10 % 10);
+            *p++ = static_cast<char>('0' + s % 10);
+            castka = std::string_view(text, static_cast<std::size_t>(p - text));
+        } else {
+            obecna = UpravCastku(r[PoleCastka - 1]);
+            castka = obecna;
+        }
+        PridejRadekPolozkyCp1250(bajty, nastaveni,
+                                 TPolozka{r[0], r[1], castka, r[3], r[4], r[5], r[6]});
+    }
+    pridejRadek(ramec[3]);
+    pridejRadek(ramec[4]);
+    return bajty;
 }
 
 std::string BajtySouboruABO(const std::vector<std::string>& radky) {

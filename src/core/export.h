@@ -35,6 +35,10 @@ std::vector<std::string> VytvorRadkyABO(const TabulkaPrikazu& tabulka, const Nas
 // no byte-order mark.
 std::string BajtySouboruABO(const std::vector<std::string>& radky);
 
+// The file's bytes for rows that passed the checks, written in one pass: the same bytes as
+// BajtySouboruABO(VytvorRadkyABO(...)).
+std::string BajtyABO(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni, const Datum& datum);
+
 // Writes those bytes atomically; throws Chyba naming the file and the reason.
 void UlozSouborABO(const std::string& cesta, const std::vector<std::string>& radky);
 

@@ -1,4 +1,5 @@
 #include "amount.h"
+#include "checks.h"
 #include "error.h"
 #include "number_format.h"
 #include "test_support.h"
@@ -6,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 using namespace halvek;
 using halvek::test::SFormatem;
@@ -178,6 +183,58 @@ TEST(FormatCisla, ReducedFromLocaleSymbols) {
         const FormatCisla f = FormatZeSymbolu(p.desetinny, p.tisice);
         EXPECT_EQ(f.desetinnyOddelovac, p.ocekDesetinny) << p.desetinny;
         EXPECT_EQ(f.oddelovacTisicu, p.ocekTisice) << p.tisice;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Texts near the plain form and across its edges: lengths, marks, signs, blanks, exponents.
+std::vector<std::string> TextyKolemProsteCastky() {
+    std::vector<std::string> texty = {
+        "0",   "-0",   "-0,00", "-,5",   ",5",    ".5",    ",",     "-",        "12.",
+        "12,", "0,29", "0,995", "2,675", "1,005", "1e3",   "1,5E2", " 12,50\t", "12,50 Kč",
+        "+5",  "00",   "007,1", "1 234", "1,2,3", "1.2,3", "12-",   "--1",      "-1,5",
+    };
+    const char* const konce[] = {"", ",", ".", ",5", ".05", ",99", ",995", ",001", "e2", " "};
+    std::uint64_t stav = 12345;
+    for (int n = 1; n <= 14; ++n) {
+        for (int k = 0; k < 40; ++k) {
+            stav = stav * 6364136223846793005ull + 1442695040888963407ull;
+            std::string cislice;
+            for (int i = 0; i < n; ++i) {
+                // Runs of 9 and of 0 test the carries.
+                const unsigned d = (stav >> (3 * i % 60)) % 13;
+                cislice += static_cast<char>('0' + (d >= 10 ? (k % 2 ? 9 : 0) : d));
+            }
+            for (const char* konec : konce) {
+                texty.push_back(cislice + konec);
+                texty.push_back("-" + cislice + konec);
+            }
+        }
+    }
+    return texty;
+}
+
+TEST(UpravCastku, QuickWayAgreesWithTheGeneralRule) {
+    const FormatCisla formaty[] = {test::CeskyFormat, test::AnglickyFormat, {',', '.'},
+                                   {'.', '\0'},       {',', ','},           {'.', '\''}};
+    const auto texty = TextyKolemProsteCastky();
+    for (const FormatCisla& format : formaty) {
+        SFormatem f(format);
+        for (const std::string& t : texty) {
+            const std::string obecne = testovaci::UpravCastkuObecne(t);
+            EXPECT_EQ(UpravCastku(t), obecne) << "[" << t << "] " << format.desetinnyOddelovac;
+            const double a = TextNaCislo(t);
+            const double b = testovaci::TextNaCisloObecne(t);
+            EXPECT_TRUE(std::memcmp(&a, &b, sizeof a) == 0)
+                << "[" << t << "] " << a << " " << b << " " << format.desetinnyOddelovac;
+            EXPECT_EQ(HalereCastky(t), HalereProSoubor(obecne)) << t;
+            if (const auto setiny = SetinyProsteCastky(t)) {
+                EXPECT_EQ(FormatujCastku(static_cast<double>(*setiny) / 100), obecne) << t;
+            }
+        }
     }
 }
 

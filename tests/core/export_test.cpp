@@ -249,3 +249,87 @@ TEST(VytvorRadkyABO, ControlCharactersNeverSplitOrForgeALine) {
 }
 
 } // namespace
+
+namespace {
+
+// Rows of every kind the writer may meet: plain and other amounts, letters the code page holds
+// and does not, bytes that are no UTF-8, control and filtered characters, long fields.
+std::vector<RadekPrikazu> PestreRadky(std::size_t pocet) {
+    const std::vector<std::string> kousky = {"1",
+                                             "0",
+                                             "9",
+                                             "-",
+                                             "/",
+                                             ",",
+                                             ".",
+                                             " ",
+                                             "\t",
+                                             "\n",
+                                             "\x7F",
+                                             "\x01",
+                                             "č",
+                                             "Ž",
+                                             "€",
+                                             "\xE2\x84\xA2",
+                                             "\xF0\x9F\x98\x80",
+                                             "\xC3",
+                                             "\xA1",
+                                             "\xE2\x80",
+                                             "\xFF",
+                                             "(",
+                                             "|",
+                                             "#",
+                                             "ˇ",
+                                             "°",
+                                             "e",
+                                             "12,5",
+                                             "1 500",
+                                             "19-",
+                                             "/0800",
+                                             "abc",
+                                             "9999999999",
+                                             "Nájem"};
+    std::vector<RadekPrikazu> radky;
+    std::uint64_t stav = 7;
+    auto dalsi = [&stav](std::uint64_t n) {
+        stav = stav * 6364136223846793005ull + 1442695040888963407ull;
+        return (stav >> 33) % n;
+    };
+    for (std::size_t i = 0; i < pocet; ++i) {
+        RadekPrikazu r = Dobry;
+        r[6] = "Faktura č. " + std::to_string(i) + " (červen) ";
+        for (std::size_t pole = 0; pole < r.size(); ++pole) {
+            if (dalsi(3) == 0) {
+                std::string text;
+                const std::uint64_t delka = dalsi(pole == 6 ? 60 : 20);
+                for (std::uint64_t k = 0; k < delka; ++k) {
+                    text += kousky[dalsi(kousky.size())];
+                }
+                r[pole] = text;
+            }
+        }
+        radky.push_back(r);
+    }
+    return radky;
+}
+
+TEST(BajtyABO, OnePassGivesTheBytesOfTheLines) {
+    const auto radky = PestreRadky(400);
+    for (const FormatCisla format : {test::CeskyFormat, test::AnglickyFormat}) {
+        test::SFormatem f(format);
+        for (int zpravy = 0; zpravy < 4; ++zpravy) {
+            Nastaveni n = Klient();
+            n.ZpravaProPrijemce = zpravy & 1;
+            n.ZpravaProOdesilatele = zpravy & 2;
+            for (std::size_t pocet : {0, 1, 2, 3, 400}) {
+                const TabulkaPrikazu t =
+                    Tabulka(std::vector<RadekPrikazu>(radky.begin(), radky.begin() + pocet));
+                const Datum d{2025, 6, 10};
+                EXPECT_EQ(BajtyABO(t, n, d), BajtySouboruABO(VytvorRadkyABO(t, n, d)))
+                    << pocet << " rows, messages " << zpravy;
+            }
+        }
+    }
+}
+
+} // namespace
