@@ -257,12 +257,12 @@ bool CtiProstouCastku(std::string_view t, char znacka1, char znacka2, ProstaCast
     std::int64_t cele = 0;
     const std::size_t zacatek = i;
     while (i < t.size() && JeCislice(t[i])) {
+        if (i - zacatek == 12) {
+            return false; // more than 12 digits: not the plain form, and no overflow
+        }
         cele = cele * 10 + (t[i++] - '0');
     }
     std::size_t cislic = i - zacatek;
-    if (cislic > 12) {
-        return false;
-    }
     std::int64_t setiny = 0;
     if (i < t.size() && (t[i] == znacka1 || t[i] == znacka2)) {
         ++i;
