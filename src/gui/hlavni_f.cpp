@@ -195,38 +195,6 @@ QToolButton* TlacitkoAkce(QWidget* rodic, QAction* akce, const char* jmeno, QRec
     return t;
 }
 
-// The hellers of an Amount text ("-", at most 18 digits, the decimal separator, two decimals).
-bool HalereCastky(std::string_view castka, char desetinny, std::int64_t& halere) {
-    const bool zaporna = !castka.empty() && castka.front() == '-';
-    castka.remove_prefix(zaporna ? 1 : 0);
-    const std::size_t n = castka.size();
-    if (n < 4 || n > 19 || castka[n - 3] != desetinny) {
-        return false;
-    }
-    std::int64_t h = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i == n - 3) {
-            continue;
-        }
-        if (castka[i] < '0' || castka[i] > '9') {
-            return false;
-        }
-        h = h * 10 + (castka[i] - '0');
-    }
-    halere = zaporna ? -h : h;
-    return true;
-}
-
-// Adds unless the sum would leave 64 bits; the sum is then unchanged.
-bool Pricti(std::int64_t& soucet, std::int64_t h) {
-    if ((h > 0 && soucet > std::numeric_limits<std::int64_t>::max() - h) ||
-        (h < 0 && soucet < std::numeric_limits<std::int64_t>::min() - h)) {
-        return false;
-    }
-    soucet += h;
-    return true;
-}
-
 QToolButton* TlacitkoNavigace(QWidget* rodic, const char* jmeno, const char* ikona, int x) {
     auto* t = new QToolButton(rodic);
     t->setObjectName(QString::fromLatin1(jmeno));
@@ -523,37 +491,8 @@ void Thlavni::AktualizujPocitadlo() {
 }
 
 void Thlavni::AktualizujSoucet() {
-    // Each amount counts as the export will write it (12.5 as 12,50, not 125,00), in whole
-    // hellers, so that a long sum keeps every digit.
-    const char desetinny = AktualniFormatCisla().desetinnyOddelovac;
-    std::int64_t halere = 0;
-    double navic = 0; // amounts beyond whole hellers in 64 bits
-    for (const RadekPrikazu& r : model_->Tabulka().Radky()) {
-        const std::string& castka = r[PoleCastka - 1];
-        if (castka.empty()) {
-            continue;
-        }
-        std::int64_t h = 0;
-        // Amount text of up to 15 digits is what UpravCastku would make of it: read directly,
-        // so a keystroke in a long table stays quick.
-        const std::size_t cislic = castka.size() - 1 - (castka.front() == '-' ? 1 : 0);
-        const bool hotova = cislic <= 15 && HalereCastky(castka, desetinny, h);
-        if (hotova && Pricti(halere, h)) {
-            continue;
-        }
-        const std::string upravena = UpravCastku(castka);
-        if (HalereCastky(upravena, desetinny, h) && Pricti(halere, h)) {
-            continue;
-        }
-        try {
-            navic += PrevedNaCislo(upravena);
-        } catch (const std::exception&) {
-            // Not a number even after normalising: it counts as 0, as the export refuses it.
-        }
-    }
-    castkaCelkem_->setText(
-        QStringLiteral("Částka celkem: ") +
-        QString::fromStdString(FormatujSoucet(static_cast<double>(halere) / 100 + navic)));
+    castkaCelkem_->setText(QStringLiteral("Částka celkem: ") +
+                           QString::fromStdString(FormatujSoucet(model_->Soucet())));
     castkaCelkem_->adjustSize();
 }
 

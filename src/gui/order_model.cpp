@@ -1,6 +1,12 @@
 #include "order_model.h"
 
+#include "amount.h"
+#include "number_format.h"
+
 #include <QColor>
+
+#include <limits>
+#include <string_view>
 
 namespace halvek::gui {
 
@@ -19,6 +25,61 @@ const Sloupec& PopisSloupce(int pole) {
     return Sloupce[pole - 1];
 }
 
+namespace {
+
+// The hellers of an Amount text ("-", at most 18 digits, the decimal separator, two decimals).
+bool HalereTextuCastky(std::string_view castka, char desetinny, std::int64_t& halere) {
+    const bool zaporna = !castka.empty() && castka.front() == '-';
+    castka.remove_prefix(zaporna ? 1 : 0);
+    const std::size_t n = castka.size();
+    if (n < 4 || n > 19 || castka[n - 3] != desetinny) {
+        return false;
+    }
+    std::int64_t h = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i == n - 3) {
+            continue;
+        }
+        if (castka[i] < '0' || castka[i] > '9') {
+            return false;
+        }
+        h = h * 10 + (castka[i] - '0');
+    }
+    halere = zaporna ? -h : h;
+    return true;
+}
+
+// Adds unless the sum would leave 64 bits; the sum is then unchanged.
+bool Pricti(std::int64_t& soucet, std::int64_t h) {
+    if ((h > 0 && soucet > std::numeric_limits<std::int64_t>::max() - h) ||
+        (h < 0 && soucet < std::numeric_limits<std::int64_t>::min() - h)) {
+        return false;
+    }
+    soucet += h;
+    return true;
+}
+
+// What one amount cell adds to the total; false when it is no plain number of hellers and only
+// the whole sum can say (normalised text beyond 64 bits).
+bool HalereProSoucet(const std::string& castka, char desetinny, std::int64_t& h) {
+    h = 0;
+    if (castka.empty()) {
+        return true;
+    }
+    // Amount text of up to 15 digits is what UpravCastku would make of it: read directly.
+    const std::size_t cislic = castka.size() - 1 - (castka.front() == '-' ? 1 : 0);
+    if (cislic <= 15 && HalereTextuCastky(castka, desetinny, h)) {
+        return true;
+    }
+    if (HalereTextuCastky(UpravCastku(castka), desetinny, h)) {
+        return true;
+    }
+    h = 0;
+    return false;
+}
+
+} // namespace
+
 // Cells the export would refuse, and cells the bank may refuse.
 const QColor BarvaChyby(0xF4, 0xB4, 0xB4);
 const QColor BarvaUpozorneni(0xFF, 0xD8, 0x8A);
@@ -35,6 +96,67 @@ void ModelTabulky::NastavSeznamBank(const SeznamBank& banky) {
     emit znackyZmeneny();
 }
 
+void ModelTabulky::PrictiRadky(std::size_t od) {
+    const char desetinny = AktualniFormatCisla().desetinnyOddelovac;
+    if (desetinny != desetinny_ || od == 0) {
+        // Cached for another number format, or from scratch.
+        desetinny_ = desetinny;
+        halere_.clear();
+        soucet_ = 0;
+        pocetZvlastnich_ = 0;
+        presny_ = true;
+        od = 0;
+    }
+    const auto& radky = tabulka_.Radky();
+    halere_.resize(radky.size());
+    for (std::size_t i = od; i < radky.size(); ++i) {
+        Zapocitej(i, +1);
+    }
+}
+
+void ModelTabulky::Zapocitej(std::size_t radek, int znamenko) {
+    if (znamenko > 0) {
+        std::int64_t h = 0;
+        if (!HalereProSoucet(tabulka_.Pole(radek, PoleCastka), desetinny_, h)) {
+            ++pocetZvlastnich_;
+            h = Zvlastni;
+        }
+        halere_[radek] = h;
+    }
+    const std::int64_t h = halere_[radek];
+    if (h == Zvlastni) {
+        pocetZvlastnich_ -= znamenko < 0 ? 1 : 0;
+        return;
+    }
+    presny_ = presny_ && Pricti(soucet_, znamenko > 0 ? h : -h);
+}
+
+double ModelTabulky::Soucet() const {
+    if (AktualniFormatCisla().desetinnyOddelovac != desetinny_) {
+        const_cast<ModelTabulky*>(this)->PrictiRadky(0);
+    }
+    if (presny_ && pocetZvlastnich_ == 0) {
+        return static_cast<double>(soucet_) / 100;
+    }
+    // Beyond 64 bits of hellers, or texts that only the general rule reads: row by row, as
+    // the export would read them.
+    std::int64_t halere = 0;
+    double navic = 0;
+    for (const RadekPrikazu& r : tabulka_.Radky()) {
+        const std::string& castka = r[PoleCastka - 1];
+        std::int64_t h = 0;
+        if (HalereProSoucet(castka, desetinny_, h) && Pricti(halere, h)) {
+            continue;
+        }
+        try {
+            navic += PrevedNaCislo(UpravCastku(castka));
+        } catch (const std::exception&) {
+            // Not a number even after normalising: it counts as 0, as the export refuses it.
+        }
+    }
+    return static_cast<double>(halere) / 100 + navic;
+}
+
 void ModelTabulky::Vycisti() {
     if (tabulka_.JePrazdna()) {
         return;
@@ -42,6 +164,7 @@ void ModelTabulky::Vycisti() {
     beginResetModel();
     tabulka_.Vycisti();
     znacky_.Prepocitej(tabulka_);
+    PrictiRadky(0);
     endResetModel();
     emit znackyZmeneny();
 }
@@ -54,6 +177,7 @@ void ModelTabulky::PripojRadky(TabulkaPrikazu&& nove) {
     beginInsertRows({}, prvni, prvni + static_cast<int>(nove.PocetRadku()) - 1);
     tabulka_.Pripoj(std::move(nove));
     znacky_.Pridej(tabulka_, static_cast<std::size_t>(prvni));
+    PrictiRadky(static_cast<std::size_t>(prvni));
     endInsertRows();
     emit znackyZmeneny();
 }
@@ -113,7 +237,14 @@ bool ModelTabulky::setData(const QModelIndex& index, const QVariant& hodnota, in
     if (tabulka_.Pole(radek, index.column() + 1) == text) {
         return true;
     }
+    const bool castka = index.column() + 1 == PoleCastka;
+    if (castka) {
+        Zapocitej(radek, -1);
+    }
     tabulka_.Zapis(radek, index.column() + 1, std::move(text));
+    if (castka) {
+        Zapocitej(radek, +1);
+    }
     const auto [od, do_] = znacky_.Zmena(tabulka_, radek);
     // The cell, and the marks of its row and of the rows that pay the same as it did or does
     // now: one signal, so the total is summed once.

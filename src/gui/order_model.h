@@ -5,6 +5,10 @@
 
 #include <QAbstractTableModel>
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 namespace halvek::gui {
 
 // The order table as the grid shows it: seven columns, the fields 1 to 7; the vertical
@@ -17,6 +21,9 @@ public:
 
     const TabulkaPrikazu& Tabulka() const { return tabulka_; }
     const ZnackyTabulky& Znacky() const { return znacky_; }
+    // The sum of the amounts as the export reads them. Kept row by row, so an edit costs one
+    // row, not the table.
+    double Soucet() const;
     // Checks the bank codes against this list from now on; it must outlive the model.
     void NastavSeznamBank(const SeznamBank& banky);
 
@@ -36,8 +43,18 @@ signals:
     void znackyZmeneny();
 
 private:
+    void PrictiRadky(std::size_t od);
+    void Zapocitej(std::size_t radek, int znamenko);
+
     TabulkaPrikazu tabulka_;
     ZnackyTabulky znacky_;
+    // Each row's amount in hellers; Zvlastni for a text only the whole sum can read.
+    static constexpr std::int64_t Zvlastni = std::numeric_limits<std::int64_t>::min();
+    std::vector<std::int64_t> halere_;
+    std::int64_t soucet_ = 0;
+    std::size_t pocetZvlastnich_ = 0;
+    bool presny_ = true; // false once the running sum left 64 bits
+    char desetinny_ = 0;
 };
 
 // Titles, alignments and widths of the seven columns.
