@@ -546,15 +546,7 @@ void Thlavni::dropEvent(QDropEvent* udalost) {
     if (data->hasText()) {
         udalost->acceptProposedAction();
         const std::string text = data->text().toStdString();
-        Bezpecne(this, [&] {
-            const auto radky = RozdelNaRadky(text);
-            if (radky.empty()) {
-                dialogy().Zprava(this, QStringLiteral("Obsah schránky obsahuje žádný záznam nebo "
-                                                      "neodpovídá požadované struktuře."));
-                return;
-            }
-            VlozRadky(radky);
-        });
+        Bezpecne(this, [&] { VlozText(text); });
     }
 }
 
@@ -659,7 +651,10 @@ void Thlavni::Akce_VlozitZeSchrankyExecute() {
         dialogy().Zprava(this, QStringLiteral("Schránka neobsahuje text!"));
         return;
     }
-    const std::string text = data->text().toStdString();
+    VlozText(data->text().toStdString());
+}
+
+void Thlavni::VlozText(const std::string& text) {
     const auto radky = RozdelNaRadky(text);
     if (radky.empty()) {
         dialogy().Zprava(this, QStringLiteral("Obsah schránky obsahuje žádný záznam nebo "

@@ -65,6 +65,8 @@ public:
     // (0 XML, 1 JSON, 2 CSV). Another entry reads nothing, keeps the table and says so.
     void NactiSoubor(const QString& cesta, int filtr);
     void VlozRadky(const std::vector<std::string_view>& radky);
+    // Appends the orders of tab-separated text, as pasted or dropped.
+    void VlozText(const std::string& text);
 
 protected:
     void changeEvent(QEvent* udalost) override;

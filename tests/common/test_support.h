@@ -30,6 +30,18 @@ inline std::string Utf8(const std::filesystem::path& cesta) {
     return std::string(u8.begin(), u8.end());
 }
 
+// A table of the given rows, filled field by field as the readers fill it.
+inline TabulkaPrikazu Tabulka(const std::vector<RadekPrikazu>& radky) {
+    TabulkaPrikazu t;
+    for (const auto& r : radky) {
+        const std::size_t i = t.PridejRadek();
+        for (int c = 1; c <= PocetPoli; ++c) {
+            t.Zapis(i, c, r[static_cast<std::size_t>(c - 1)]);
+        }
+    }
+    return t;
+}
+
 // A fresh folder, removed with everything in it at the end of the test.
 class DocasnaSlozka {
 public:

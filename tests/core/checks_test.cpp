@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace halvek;
+using halvek::test::Tabulka;
 
 namespace {
 
@@ -91,17 +92,6 @@ Nastaveni Klient(const std::string& ucet = "19-2000145399") {
     n.CisloKlienta = "1234567890";
     n.CisloUctu = ucet;
     return n;
-}
-
-TabulkaPrikazu Tabulka(const std::vector<RadekPrikazu>& radky) {
-    TabulkaPrikazu t;
-    for (const auto& r : radky) {
-        const std::size_t i = t.PridejRadek();
-        for (int c = 1; c <= PocetPoli; ++c) {
-            t.Zapis(i, c, r[static_cast<std::size_t>(c - 1)]);
-        }
-    }
-    return t;
 }
 
 const RadekPrikazu Platny{"2000145399", "0800", "1500,00", "77", "0308", "", "Faktura"};

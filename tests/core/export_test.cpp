@@ -7,19 +7,9 @@
 #include <filesystem>
 
 using namespace halvek;
+using halvek::test::Tabulka;
 
 namespace {
-
-TabulkaPrikazu Tabulka(const std::vector<RadekPrikazu>& radky) {
-    TabulkaPrikazu t;
-    for (const auto& r : radky) {
-        const std::size_t i = t.PridejRadek();
-        for (int c = 1; c <= PocetPoli; ++c) {
-            t.Zapis(i, c, r[static_cast<std::size_t>(c - 1)]);
-        }
-    }
-    return t;
-}
 
 Nastaveni Klient() {
     Nastaveni n;
