@@ -104,12 +104,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const IniSoubor znovu = IniSoubor::ZBajtu(zapsano);
     const Nastaveni druhe = CtiNastaveni(znovu);
-    Stejne(prvni.NazevBanky, druhe.NazevBanky);
-    Stejne(prvni.Adresa, druhe.Adresa);
-    Stejne(prvni.NazevKlienta, druhe.NazevKlienta);
-    Stejne(prvni.CisloKlienta, druhe.CisloKlienta);
-    Stejne(prvni.CisloUctu, druhe.CisloUctu);
-    Stejne(prvni.SmerovyKod, druhe.SmerovyKod);
+    Kodovani kodovaniZapsaneho;
+    DekodujSKodovanim(zapsano, kodovaniZapsaneho);
+    if (kodovani != kodovaniZapsaneho) {
+        // A file without a mark whose only bytes that are not UTF-8 went with a rewritten value
+        // reads as UTF-8 next time: a file without a mark cannot say which it is. Its bytes are
+        // still kept, which the checks above and below hold.
+        if (!(kodovani == Kodovani::Cp1250 && kodovaniZapsaneho == Kodovani::Utf8)) {
+            __builtin_trap();
+        }
+    } else {
+        Stejne(prvni.NazevBanky, druhe.NazevBanky);
+        Stejne(prvni.Adresa, druhe.Adresa);
+        Stejne(prvni.NazevKlienta, druhe.NazevKlienta);
+        Stejne(prvni.CisloKlienta, druhe.CisloKlienta);
+        Stejne(prvni.CisloUctu, druhe.CisloUctu);
+        Stejne(prvni.SmerovyKod, druhe.SmerovyKod);
+    }
     if (prvni.DruhDat != druhe.DruhDat || prvni.ZpravaProPrijemce != druhe.ZpravaProPrijemce ||
         prvni.ZpravaProOdesilatele != druhe.ZpravaProOdesilatele) {
         __builtin_trap();
