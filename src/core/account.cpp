@@ -1,28 +1,13 @@
 #include "account.h"
 
 #include "abo_format.h"
+#include "digits.h"
 
 #include <algorithm>
 
 namespace halvek {
 
 namespace {
-
-bool JenCislice(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool CisliceNejvyse(std::string_view s, std::size_t nejvyse) {
-    return s.size() <= nejvyse && JenCislice(s);
-}
-
-std::uint64_t Hodnota(std::string_view cislice) {
-    std::uint64_t h = 0;
-    for (char c : cislice) {
-        h = h * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return h;
-}
 
 // Weights from the last digit leftwards.
 template <std::size_t N> bool VazenySoucetDelitelny(std::uint64_t hodnota, const int (&vahy)[N]) {
@@ -71,10 +56,11 @@ std::optional<CastiUctu> RozlozUcet(std::string_view ucet) {
     ucet = ucet.substr(0, ucet.find('/'));
     const auto pomlcka = ucet.find('-');
     if (pomlcka != std::string_view::npos) {
-        return CastiUctu{Hodnota(ucet.substr(0, pomlcka)), Hodnota(ucet.substr(pomlcka + 1))};
+        return CastiUctu{HodnotaCislic(ucet.substr(0, pomlcka)),
+                         HodnotaCislic(ucet.substr(pomlcka + 1))};
     }
     const std::size_t deleni = ucet.size() > 10 ? ucet.size() - 10 : 0;
-    return CastiUctu{Hodnota(ucet.substr(0, deleni)), Hodnota(ucet.substr(deleni))};
+    return CastiUctu{HodnotaCislic(ucet.substr(0, deleni)), HodnotaCislic(ucet.substr(deleni))};
 }
 
 bool KontrolniSoucetUctuSedi(std::string_view ucet) {

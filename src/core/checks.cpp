@@ -3,6 +3,7 @@
 #include "abo_format.h"
 #include "account.h"
 #include "amount.h"
+#include "digits.h"
 #include "message_text.h"
 #include "text_trim.h"
 
@@ -16,14 +17,6 @@ namespace halvek {
 namespace {
 
 constexpr std::int64_t NejvyssiCelkem = 99'999'999'999'999; // 14 digits of hellers
-
-bool JenCislice(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool CisliceNejvyse(std::string_view s, std::size_t nejvyse) {
-    return s.size() <= nejvyse && JenCislice(s);
-}
 
 // A cell may hold anything, a line break or a megabyte: the message shows it safely.
 std::string Uvozovky(std::string_view s) {
@@ -156,16 +149,6 @@ std::optional<Nalez> ZakladniChybaPole(const RadekPrikazu& r, std::size_t zaznam
 
 std::string CeskeDatum(const Datum& d) {
     return std::to_string(d.den) + ". " + std::to_string(d.mesic) + ". " + std::to_string(d.rok);
-}
-
-bool Drive(const Datum& a, const Datum& b) {
-    if (a.rok != b.rok) {
-        return a.rok < b.rok;
-    }
-    if (a.mesic != b.mesic) {
-        return a.mesic < b.mesic;
-    }
-    return a.den < b.den;
 }
 
 // `ucet` is the row's account when it fits the file; `overitKod` when the bank code does.
@@ -405,16 +388,9 @@ bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamB
 }
 
 KlicPrikazu KlicDuplicity(const RadekPrikazu& r) {
-    auto hodnota = [](std::string_view s) {
-        std::uint64_t h = 0;
-        for (char c : s) {
-            h = h * 10 + static_cast<std::uint64_t>(c - '0');
-        }
-        return h;
-    };
     return KlicPrikazu{RozlozUcet(PoleRadku(r, PoleCisloUctu)).value_or(CastiUctu{}),
-                       static_cast<std::uint32_t>(hodnota(PoleRadku(r, PoleSmerovyKod))),
-                       hodnota(PoleRadku(r, PoleVariabilniSymbol))};
+                       static_cast<std::uint32_t>(HodnotaCislic(PoleRadku(r, PoleSmerovyKod))),
+                       HodnotaCislic(PoleRadku(r, PoleVariabilniSymbol))};
 }
 
 std::uint64_t OtiskPlatby(const KlicPrikazu& klic, std::int64_t halere) {
@@ -441,7 +417,7 @@ std::vector<Nalez> UpozorneniNastaveni(const Nastaveni& n) {
 
 std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dnes) {
     std::vector<Nalez> v;
-    if (Drive(splatnost, dnes)) {
+    if (splatnost < dnes) {
         v.push_back(Upozorneni(0, 0,
                                "datum splatnosti: " + CeskeDatum(splatnost) +
                                    " je v minulosti; banka příkaz odmítne nebo jej provede "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@ struct Datum {
     int rok = 2000;
     int mesic = 1;
     int den = 1;
+    // Earlier dates first.
+    auto operator<=>(const Datum&) const = default;
 };
 
 bool JePlatneDatum(const Datum& d);

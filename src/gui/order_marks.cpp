@@ -1,7 +1,9 @@
 #include "order_marks.h"
 
+#include "abo_format.h"
 #include "checks.h"
 #include "czech_plural.h"
+#include "text_trim.h"
 
 #include <algorithm>
 #include <limits>
@@ -184,10 +186,8 @@ std::string ZnackyTabulky::PopisBunky(const TabulkaPrikazu& tabulka, std::size_t
     const RadekPrikazu& r = tabulka.Radek(radek);
     if (pole == PoleSmerovyKod) {
         if (const std::string* banka = banky_->Nazev(r[PoleSmerovyKod - 1])) {
-            std::string kod = r[PoleSmerovyKod - 1];
-            kod.erase(0, kod.find_first_not_of(" \t"));
-            pridej(std::string(4 - std::min<std::size_t>(kod.size(), 4), '0') + kod + " – " +
-                   *banka);
+            // The code as the writer pads it: "800" is "0800".
+            pridej(DoplnNulamiVlevo(Orizni(r[PoleSmerovyKod - 1]), 4) + " – " + *banka);
         }
     }
     if (radky_[radek].pole == 0 && !radky_[radek].duplicita) {
