@@ -87,4 +87,10 @@ namespace testovaci {
 int (*PredPrejmenovanim)() = nullptr;
 } // namespace testovaci
 
+void ZapisSouborAtomicky(const std::string& cesta, const std::string& obsah) {
+    AtomickyZapis zapis(cesta);
+    zapis.Pridej(obsah);
+    zapis.Dokonci();
+}
+
 } // namespace halvek

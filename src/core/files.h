@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,44 @@ std::string NactiStandardniVstup();
 
 // Hands the file to `cast` piece by piece, for readers that need not hold it whole.
 void CtiPoCastech(const std::string& cesta, const std::function<void(std::string_view)>& cast);
+
+// A file read piece by piece, for readers that need not hold it whole; the same checks as
+// NactiSoubor. Throws Chyba naming the file and the reason.
+class CtenySoubor {
+public:
+    explicit CtenySoubor(const std::string& cesta);
+    ~CtenySoubor();
+    CtenySoubor(const CtenySoubor&) = delete;
+    CtenySoubor& operator=(const CtenySoubor&) = delete;
+    // The next piece, valid until the next call; empty at the end.
+    std::string_view Dalsi();
+    // A file on a disk, which can be read again (not a pipe or a terminal).
+    bool Bezny() const;
+
+private:
+    struct Stav;
+    std::unique_ptr<Stav> s_;
+};
+
+// A file written piece by piece into a temporary file beside it, renamed over the file by
+// Dokonci: until then the old file stays whole, and without Dokonci (an error, a refusal) the
+// temporary file is removed. A link is followed to the file it names; a device or pipe is
+// written into by Dokonci. Throws Chyba naming the file and the reason.
+class AtomickyZapis {
+public:
+    explicit AtomickyZapis(const std::string& cesta);
+    ~AtomickyZapis();
+    AtomickyZapis(const AtomickyZapis&) = delete;
+    AtomickyZapis& operator=(const AtomickyZapis&) = delete;
+    void Pridej(std::string_view bajty);
+    // Overwrites the first bytes added with as many others.
+    void PrepisZacatek(std::string_view bajty);
+    void Dokonci();
+
+private:
+    struct Stav;
+    std::unique_ptr<Stav> s_;
+};
 
 // Replaces the file through a temporary file beside it and a rename, so the old file stays
 // whole when anything fails; throws Chyba naming the file and the reason. A link is followed

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
+#include <iterator>
 #include <unordered_set>
 #include <vector>
 
@@ -27,21 +29,25 @@ constexpr std::array<std::string_view, PocetPoli> KlicePoli = {
 
 enum class Druh : unsigned char { Zadna, Text, Cislo, Logicka, Null, Objekt, Pole };
 
-// What the parse leaves of each element of the root array: its fields already as the table's
-// texts (in `radky`), and the kind of each value, so the rules can be applied afterwards.
+// The element of the root array being read: its fields as the table's texts, and the kind of
+// each value, so the rules can be applied when it ends.
 struct Prvek {
     bool jeObjekt = false;
     std::array<Druh, PocetPoli> druhy{};
+    RadekPrikazu radek;
 };
 
 // Streams the parser's events, keeping just the root array's elements and their fields, and
-// refusing an object (at any depth) that carries a key twice.
+// refusing an object (at any depth) that carries a key twice. Each element is handed over as
+// it ends; one that breaks a rule is handed over with the fields before the fault, and no
+// further element is.
 class Sber final : public nlohmann::json_sax<json> {
 public:
+    explicit Sber(PrijemceRadku& prijemce) : prijemce_(prijemce) {}
+
     bool korenJePole = false;
-    std::vector<Prvek> prvky;
-    TabulkaPrikazu radky;
-    std::string chyba;
+    std::string chyba;      // why the parse failed
+    std::string chybaPrvku; // the rule the first faulty element broke
 
     bool null() override { return Skalar(Druh::Null, {}); }
     bool boolean(bool v) override { return Skalar(Druh::Logicka, v ? "True" : "False"); }
@@ -90,6 +96,9 @@ public:
         return Vnor(false);
     }
     bool end_array() override {
+        if (hloubka_ == 1 && korenJePole) {
+            DokonciPrvek();
+        }
         --hloubka_;
         return true;
     }
@@ -184,57 +193,41 @@ private:
             return;
         }
         if (hloubka_ == 1) {
-            prvky.emplace_back();
-            prvky.back().jeObjekt = druh == Druh::Objekt;
-            radky.PridejRadek();
+            DokonciPrvek();
+            rozpracovany_ = true;
+            prvek_.jeObjekt = druh == Druh::Objekt;
+            prvek_.druhy.fill(Druh::Zadna);
+            for (std::string& pole : prvek_.radek) {
+                pole.clear();
+            }
         } else if (hloubka_ == 2 && zasobnik_[1].objekt && zasobnik_[1].pole >= 0) {
-            const int pole = zasobnik_[1].pole;
-            prvky.back().druhy[static_cast<std::size_t>(pole)] = druh;
-            radky.Zapis(radky.PocetRadku() - 1, pole + 1, std::move(text));
+            const auto pole = static_cast<std::size_t>(zasobnik_[1].pole);
+            prvek_.druhy[pole] = druh;
+            prvek_.radek[pole] = std::move(text);
         }
     }
 
-    bool Skalar(Druh druh, std::string&& text) {
-        Zacni(druh, std::move(text));
-        return true;
-    }
-
-    std::vector<Uroven> zasobnik_;
-    std::size_t hloubka_ = 0;
-};
-
-} // namespace
-
-std::optional<std::string> NactiJSONZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty,
-                                           const std::string& nazev) {
-    if (bajty.substr(0, 3) == "\xEF\xBB\xBF") {
-        bajty.remove_prefix(3);
-    }
-    if (bajty.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-        return std::string(HlaseniPrazdnySoubor);
-    }
-    Sber sber;
-    if (!json::sax_parse(bajty.begin(), bajty.end(), &sber)) {
-        throw Chyba("Soubor „" + nazev + "“ není platný JSON: " + sber.chyba +
-                    ". Opravte soubor, nebo vyberte jiný.");
-    }
-    // The rules by element, in order; an element that breaks one ends the reading with the
-    // row and the fields before it in place.
-    TabulkaPrikazu& radky = sber.radky;
-    for (std::size_t i = 0; i < sber.prvky.size(); ++i) {
-        const Prvek& prvek = sber.prvky[i];
-        std::string chyba;
-        if (!prvek.jeObjekt) {
-            chyba = "prvek " + std::to_string(i + 1) + " pole není objekt";
+public:
+    // The rules of an element, field by field; it is handed over unless an earlier one broke
+    // a rule.
+    void DokonciPrvek() {
+        if (!rozpracovany_ || !chybaPrvku.empty()) {
+            return;
         }
-        for (int sloupec = 1; sloupec <= PocetPoli && chyba.empty(); ++sloupec) {
-            const Druh druh = prvek.druhy[static_cast<std::size_t>(sloupec - 1)];
+        rozpracovany_ = false;
+        ++pocet_;
+        RadekPrikazu& radek = prvek_.radek;
+        if (!prvek_.jeObjekt) {
+            chybaPrvku = "prvek " + std::to_string(pocet_) + " pole není objekt";
+        }
+        for (std::size_t i = 0; i < PocetPoli && chybaPrvku.empty(); ++i) {
+            const Druh druh = prvek_.druhy[i];
             if (druh == Druh::Zadna) {
                 continue;
             }
-            if (sloupec == PoleCisloUctu) {
+            if (i == PoleCisloUctu - 1) {
                 if (druh != Druh::Text) {
-                    radky.Zapis(i, sloupec, std::string());
+                    radek[i].clear();
                 }
                 continue;
             }
@@ -242,31 +235,191 @@ std::optional<std::string> NactiJSONZBajtu(TabulkaPrikazu& tabulka, std::string_
                 const char* nazevDruhu = druh == Druh::Null     ? "null"
                                          : druh == Druh::Objekt ? "objekt"
                                                                 : "pole";
-                chyba = "prvek " + std::to_string(i + 1) + " má pod klíčem „" +
-                        std::string(KlicePoli[static_cast<std::size_t>(sloupec - 1)]) +
-                        "“ hodnotu " + nazevDruhu + "; čekal se text, číslo nebo true či false";
-                for (int dalsi = sloupec; dalsi <= PocetPoli; ++dalsi) {
-                    radky.Zapis(i, dalsi, std::string());
+                chybaPrvku = "prvek " + std::to_string(pocet_) + " má pod klíčem „" +
+                             std::string(KlicePoli[i]) + "“ hodnotu " + nazevDruhu +
+                             "; čekal se text, číslo nebo true či false";
+                for (std::size_t dalsi = i; dalsi < PocetPoli; ++dalsi) {
+                    radek[dalsi].clear();
                 }
                 break;
             }
-            if (sloupec == PoleCastka) {
-                radky.Zapis(i, sloupec, UpravCastku(radky.Pole(i, sloupec)));
+            if (i == PoleCastka - 1) {
+                radek[i] = UpravCastku(radek[i]);
             }
         }
-        if (!chyba.empty()) {
-            radky.Zkrat(i + 1);
-            tabulka.Pripoj(std::move(radky));
-            throw Chyba("Chyba v souboru „" + nazev + "“: " + chyba +
-                        ". Další záznamy se nenačetly.");
+        prijemce_.Radek(radek);
+    }
+
+private:
+    bool Skalar(Druh druh, std::string&& text) {
+        Zacni(druh, std::move(text));
+        return true;
+    }
+
+    std::vector<Uroven> zasobnik_;
+    std::size_t hloubka_ = 0;
+    PrijemceRadku& prijemce_;
+    Prvek prvek_;
+    bool rozpracovany_ = false;
+    std::size_t pocet_ = 0; // elements handed over
+};
+
+// The input as nlohmann's parser reads it: a character at a time from pieces, which arrive
+// only as they are needed.
+class Kusy {
+public:
+    explicit Kusy(std::function<std::string_view()> dalsi) : dalsi_(std::move(dalsi)) {}
+
+    // What precedes the pieces: the start already read.
+    void Predem(std::string zacatek) {
+        predem_ = std::move(zacatek);
+        p_ = predem_.data();
+        e_ = p_ + predem_.size();
+    }
+
+    bool Konec() {
+        while (p_ == e_) {
+            const std::string_view kus = dalsi_();
+            if (kus.empty()) {
+                return true;
+            }
+            p_ = kus.data();
+            e_ = p_ + kus.size();
+        }
+        return false;
+    }
+
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = char;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const char*;
+        using reference = const char&;
+
+        Iterator() = default;
+        explicit Iterator(Kusy* k) : k_(k) {}
+        reference operator*() const { return *k_->p_; }
+        Iterator& operator++() {
+            ++k_->p_;
+            return *this;
+        }
+        // Only ever compared with the end.
+        bool operator==(const Iterator& o) const {
+            const bool a = k_ == nullptr || (k_->p_ == k_->e_ && k_->Konec());
+            const bool b = o.k_ == nullptr || (o.k_->p_ == o.k_->e_ && o.k_->Konec());
+            return a == b;
+        }
+
+    private:
+        Kusy* k_ = nullptr;
+    };
+
+private:
+    std::function<std::string_view()> dalsi_;
+    std::string predem_;
+    const char* p_ = nullptr;
+    const char* e_ = nullptr;
+};
+
+bool JeBily(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Parses what `dalsi` hands over piece by piece; `nazev` names it in messages. Returns the
+// message for the user when there is nothing but white space; throws Chyba for invalid JSON.
+// The rule an element broke is left in `chybaPrvku`.
+std::optional<std::string> Cti(PrijemceRadku& prijemce,
+                               const std::function<std::string_view()>& dalsi,
+                               const std::string& nazev, std::string& chybaPrvku) {
+    // The start, up to the first character that is not white space, decides: a byte-order mark
+    // is dropped, and an empty or blank input is no document.
+    std::string zacatek;
+    std::size_t bily = 0;
+    for (;;) {
+        const std::string_view kus = dalsi();
+        if (kus.empty()) {
+            break;
+        }
+        zacatek.append(kus);
+        const std::size_t od =
+            zacatek.size() >= 3 && zacatek.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        bily = std::max(bily, od);
+        while (bily < zacatek.size() && JeBily(zacatek[bily])) {
+            ++bily;
+        }
+        if (bily < zacatek.size() && zacatek.size() >= 3) {
+            break;
         }
     }
-    tabulka.Pripoj(std::move(radky));
+    if (zacatek.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        zacatek.erase(0, 3);
+    }
+    if (zacatek.find_first_not_of(" \t\r\n") == std::string::npos) {
+        return std::string(HlaseniPrazdnySoubor);
+    }
+    Kusy kusy(dalsi);
+    kusy.Predem(std::move(zacatek));
+    Sber sber(prijemce);
+    if (!json::sax_parse(Kusy::Iterator(&kusy), Kusy::Iterator(), &sber)) {
+        throw Chyba("Soubor „" + nazev + "“ není platný JSON: " + sber.chyba +
+                    ". Opravte soubor, nebo vyberte jiný.");
+    }
+    sber.DokonciPrvek();
+    chybaPrvku = sber.chybaPrvku;
     return std::nullopt;
 }
 
+[[noreturn]] void ChybaPrvku(const std::string& nazev, const std::string& chyba) {
+    throw Chyba("Chyba v souboru „" + nazev + "“: " + chyba + ". Další záznamy se nenačetly.");
+}
+
+// Rows reach the table only once the whole text has proved valid JSON; those before a faulty
+// element do, and the faulty one with the fields before the fault.
+std::optional<std::string> DoTabulky(TabulkaPrikazu& tabulka,
+                                     const std::function<std::string_view()>& dalsi,
+                                     const std::string& nazev) {
+    TabulkaPrikazu nove;
+    RadkyDoTabulky prijemce(nove);
+    std::string chyba;
+    auto hlaseni = Cti(prijemce, dalsi, nazev, chyba);
+    tabulka.Pripoj(std::move(nove));
+    if (!chyba.empty()) {
+        ChybaPrvku(nazev, chyba);
+    }
+    return hlaseni;
+}
+
+std::function<std::string_view()> JedenKus(std::string_view bajty) {
+    return [bajty]() mutable {
+        const std::string_view kus = bajty;
+        bajty = {};
+        return kus;
+    };
+}
+
+} // namespace
+
+std::optional<std::string> NactiJSONZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty,
+                                           const std::string& nazev) {
+    return DoTabulky(tabulka, JedenKus(bajty), nazev);
+}
+
 std::optional<std::string> NactiJSON(TabulkaPrikazu& tabulka, const std::string& cesta) {
-    return NactiJSONZBajtu(tabulka, NactiSoubor(cesta), cesta);
+    CtenySoubor soubor(cesta);
+    return DoTabulky(
+        tabulka, [&soubor] { return soubor.Dalsi(); }, cesta);
+}
+
+std::optional<std::string> CtiJSON(PrijemceRadku& prijemce, const std::string& cesta) {
+    CtenySoubor soubor(cesta);
+    std::string chyba;
+    auto hlaseni = Cti(
+        prijemce, [&soubor] { return soubor.Dalsi(); }, cesta, chyba);
+    if (!chyba.empty()) {
+        ChybaPrvku(cesta, chyba);
+    }
+    return hlaseni;
 }
 
 } // namespace halvek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "order_sink.h"
 #include "order_table.h"
 
 #include <optional>
@@ -14,6 +15,11 @@ namespace halvek {
 // reading with Chyba after the row and the fields before it were written. A root that is no
 // array adds nothing. An empty or blank file returns the message for the user.
 std::optional<std::string> NactiJSON(TabulkaPrikazu& tabulka, const std::string& cesta);
+
+// Hands each element's row over as it ends, the file read in pieces. Invalid JSON throws where
+// it is found, after rows were handed over; a faulty element is handed over as above and the
+// reading goes on to the end, to find invalid JSON first, and then throws.
+std::optional<std::string> CtiJSON(PrijemceRadku& prijemce, const std::string& cesta);
 
 std::optional<std::string> NactiJSONZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty,
                                            const std::string& nazev);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "order_sink.h"
 #include "order_table.h"
 
 #include <optional>
@@ -38,7 +39,12 @@ void VlozText(TabulkaPrikazu& tabulka, std::string_view text);
 // holds no line at all; throws Chyba naming the file when it cannot be read or a line is too long.
 std::optional<std::string> NactiCSV(TabulkaPrikazu& tabulka, const std::string& cesta);
 
+// The same, handing each row over as it is read: the file is read in pieces (twice when it has
+// no byte-order mark, to learn its encoding first), never whole.
+std::optional<std::string> CtiCSV(PrijemceRadku& prijemce, const std::string& cesta);
+
 // The same for bytes already read (standard input).
+std::optional<std::string> CtiCSVZTextu(PrijemceRadku& prijemce, std::string bajty);
 std::optional<std::string> NactiCSVZTextu(TabulkaPrikazu& tabulka, std::string bajty);
 
 } // namespace halvek

@@ -15,6 +15,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -59,7 +60,9 @@ constexpr std::size_t NejdelsiPole = 10u << 20;
 // Follows the parser's events and keeps only what the table needs: for every "zaznam" child
 // of the root, the text of the first direct child of each field name.
 struct Sber {
-    TabulkaPrikazu radky;
+    PrijemceRadku* prijemce = nullptr;
+    std::size_t pocet = 0;      // rows handed over
+    std::exception_ptr vyjimka; // what the receiver threw; it may not cross the library
     ChybaParseru chyba;
     std::string prekroceno;    // why the reading was stopped, when it was
     std::size_t poslano = 0;   // bytes of the file handed to the parser
@@ -68,7 +71,7 @@ struct Sber {
 
     int hloubka = 0; // of the element being read; the root is 1
     bool vZaznamu = false;
-    std::array<std::string, PocetPoli> pole;
+    RadekPrikazu pole;
     std::array<bool, PocetPoli> nalezeno{};
     int ctenePole = -1; // the field whose element is open, or -1
     std::string text;   // its text so far
@@ -123,14 +126,15 @@ struct Sber {
             }
         } else if (vZaznamu && hloubka == 2) {
             vZaznamu = false;
-            const std::size_t r = radky.PridejRadek();
-            for (int sloupec = 1; sloupec <= PocetPoli; ++sloupec) {
-                const auto i = static_cast<std::size_t>(sloupec - 1);
-                if (nalezeno[i]) {
-                    radky.Zapis(r, sloupec,
-                                sloupec == PoleCastka ? UpravCastku(pole[i]) : std::move(pole[i]));
+            for (std::size_t i = 0; i < PocetPoli; ++i) {
+                if (!nalezeno[i]) {
+                    pole[i].clear();
+                } else if (i == PoleCastka - 1) {
+                    pole[i] = UpravCastku(pole[i]);
                 }
             }
+            ++pocet;
+            prijemce->Radek(pole);
         }
         --hloubka;
     }
@@ -146,7 +150,12 @@ void ZacatekElementu(void* k, const xmlChar* jmeno, const xmlChar* predpona, con
 }
 
 void KonecElementu(void* k, const xmlChar*, const xmlChar*, const xmlChar*) {
-    Stav(k).Konec();
+    try {
+        Stav(k).Konec();
+    } catch (...) {
+        Stav(k).vyjimka = std::current_exception();
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(k));
+    }
 }
 
 // False, with the parser stopped, when the text has grown past its bounds.
@@ -162,7 +171,7 @@ bool VMezich(void* k, std::size_t delka) {
                        "násobek velikosti souboru; takový soubor není dávka příkazů";
     } else if (s.ctenePole >= 0 && s.text.size() + s.useky.size() + delka > NejdelsiPole) {
         s.prekroceno = "pole " + std::string(NazvyPoli[s.ctenePole]) + " záznamu " +
-                       std::to_string(s.radky.PocetRadku() + 1) + " je delší než " +
+                       std::to_string(s.pocet + 1) + " je delší než " +
                        std::to_string(NejdelsiPole >> 20) + " MB";
     }
     if (!s.prekroceno.empty()) {
@@ -299,11 +308,11 @@ const char* PopisChyby(int kod) {
     throw Chyba(uvod + kde + ": " + popis + "." + rada);
 }
 
-// Parses a document handed over in pieces; rows reach the table only once the whole document
-// has proved well-formed.
+// Parses a document handed over in pieces, handing each row over at the end of its element.
 class Parser {
 public:
-    explicit Parser(const std::string& nazev) : nazev_(nazev) {
+    Parser(const std::string& nazev, PrijemceRadku& prijemce) : nazev_(nazev) {
+        sber_.prijemce = &prijemce;
         static std::once_flag nastaveno;
         std::call_once(nastaveno, [] {
             xmlInitParser();
@@ -322,7 +331,7 @@ public:
         }
     }
 
-    void Dokonci(TabulkaPrikazu& tabulka) {
+    void Dokonci() {
         if (!kontext_) {
             Neplatny(nazev_, ChybaParseru{true, XML_ERR_DOCUMENT_EMPTY, {}, 0, 0});
         }
@@ -331,7 +340,6 @@ public:
         if (!kontext_->wellFormed || sber_.chyba.nastala) {
             Neplatny(nazev_, sber_.chyba);
         }
-        tabulka.Pripoj(std::move(sber_.radky));
     }
 
 private:
@@ -349,6 +357,9 @@ private:
             return;
         }
         xmlParseChunk(kontext_.get(), data, static_cast<int>(delka), konec ? 1 : 0);
+        if (sber_.vyjimka) {
+            std::rethrow_exception(sber_.vyjimka);
+        }
     }
 
     // The first piece also tells the parser the encoding. UTF-16 without a byte-order mark
@@ -397,16 +408,27 @@ private:
 
 } // namespace
 
+void CtiXML(PrijemceRadku& prijemce, const std::string& cesta) {
+    Parser parser(cesta, prijemce);
+    CtiPoCastech(cesta, [&](std::string_view cast) { parser.Cast(cast); });
+    parser.Dokonci();
+}
+
+// Rows reach the table only once the whole document has proved well-formed.
 void NactiXMLZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty, const std::string& nazev) {
-    Parser parser(nazev);
+    TabulkaPrikazu nove;
+    RadkyDoTabulky prijemce(nove);
+    Parser parser(nazev, prijemce);
     parser.Cast(bajty);
-    parser.Dokonci(tabulka);
+    parser.Dokonci();
+    tabulka.Pripoj(std::move(nove));
 }
 
 void NactiXML(TabulkaPrikazu& tabulka, const std::string& cesta) {
-    Parser parser(cesta);
-    CtiPoCastech(cesta, [&](std::string_view cast) { parser.Cast(cast); });
-    parser.Dokonci(tabulka);
+    TabulkaPrikazu nove;
+    RadkyDoTabulky prijemce(nove);
+    CtiXML(prijemce, cesta);
+    tabulka.Pripoj(std::move(nove));
 }
 
 } // namespace halvek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "order_sink.h"
 #include "order_table.h"
 
 #include <string>
@@ -11,6 +12,10 @@ namespace halvek {
 // so a file that is not well-formed (or names an unsupported encoding) throws Chyba naming the
 // file and the line before any row is appended. No DTD, no external entity, no network.
 void NactiXML(TabulkaPrikazu& tabulka, const std::string& cesta);
+
+// Hands each row over as its element ends, the file read in pieces; a document that proves
+// not well-formed throws at the end (or where the parser stops), after rows were handed over.
+void CtiXML(PrijemceRadku& prijemce, const std::string& cesta);
 
 // The same for a document already in memory; `nazev` names it in error messages.
 void NactiXMLZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty, const std::string& nazev);

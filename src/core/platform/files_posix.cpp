@@ -4,6 +4,7 @@
 #include "interrupt.h"
 #include "temp_name.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -49,6 +51,9 @@ private:
 // Inputs are read whole; beyond this an input is surely no batch of orders.
 constexpr std::size_t NejvetsiSoubor = std::size_t{2} << 30;
 
+// Reads and writes go in pieces of this size.
+constexpr std::size_t VelikostBloku = std::size_t{1} << 20;
+
 std::string SlozkaSouboru(const std::string& cesta) {
     const auto lomitko = cesta.rfind('/');
     return lomitko == std::string::npos ? std::string() : cesta.substr(0, lomitko + 1);
@@ -58,9 +63,14 @@ std::string SlozkaSouboru(const std::string& cesta) {
 
 namespace {
 
-// Reads what the descriptor gives, in pieces, refusing what is surely no batch of orders.
-void CtiZPopisovace(int fd, const std::string& co,
-                    const std::function<void(std::string_view)>& cast) {
+std::string PrilisVelky(const std::string& co) {
+    return "Nelze číst " + co +
+           ": je větší než 2 GiB, takový soubor není "
+           "dávka příkazů. Rozdělte ji na menší soubory.";
+}
+
+// Refuses what is surely no batch of orders before anything is read.
+void ZkontrolujVstup(int fd, const std::string& co) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         throw Chyba("Nelze číst " + co + ": " + PopisSystemoveChyby(errno) + ".");
@@ -72,14 +82,13 @@ void CtiZPopisovace(int fd, const std::string& co,
     if ((S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) && !::isatty(fd)) {
         throw Chyba("Nelze otevřít " + co + ": není to běžný soubor. Zadejte soubor s příkazy.");
     }
-    const std::string velky = "Nelze číst " + co +
-                              ": je větší než 2 GiB, takový soubor není "
-                              "dávka příkazů. Rozdělte ji na menší soubory.";
     if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > NejvetsiSoubor) {
-        throw Chyba(velky);
+        throw Chyba(PrilisVelky(co));
     }
-    std::size_t celkem = 0;
-    std::string buf(1 << 20, '\0');
+}
+
+// The next piece into `buf`; 0 at the end.
+std::size_t CtiKus(int fd, const std::string& co, std::string& buf, std::size_t& celkem) {
     for (;;) {
         const ssize_t n = ::read(fd, buf.data(), buf.size());
         if (n < 0) {
@@ -88,14 +97,22 @@ void CtiZPopisovace(int fd, const std::string& co,
             }
             throw Chyba("Nelze číst " + co + ": " + PopisSystemoveChyby(errno) + ".");
         }
-        if (n == 0) {
-            break;
-        }
         celkem += static_cast<std::size_t>(n);
         if (celkem > NejvetsiSoubor) {
-            throw Chyba(velky);
+            throw Chyba(PrilisVelky(co));
         }
-        cast(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+        return static_cast<std::size_t>(n);
+    }
+}
+
+// Reads what the descriptor gives, in pieces, refusing what is surely no batch of orders.
+void CtiZPopisovace(int fd, const std::string& co,
+                    const std::function<void(std::string_view)>& cast) {
+    ZkontrolujVstup(fd, co);
+    std::size_t celkem = 0;
+    std::string buf(VelikostBloku, '\0');
+    while (const std::size_t n = CtiKus(fd, co, buf, celkem)) {
+        cast(std::string_view(buf.data(), n));
     }
 }
 
@@ -107,6 +124,38 @@ void CtiPoCastech(const std::string& cesta, const std::function<void(std::string
         throw Chyba(Chybne("Nelze otevřít soubor", cesta, errno));
     }
     CtiZPopisovace(fd.get(), "soubor „" + cesta + "“", cast);
+}
+
+struct CtenySoubor::Stav {
+    int fd = -1;
+    std::string co;
+    std::string buf;
+    std::size_t celkem = 0;
+};
+
+CtenySoubor::CtenySoubor(const std::string& cesta) : s_(std::make_unique<Stav>()) {
+    Popisovac fd(::open(cesta.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        throw Chyba(Chybne("Nelze otevřít soubor", cesta, errno));
+    }
+    s_->co = "soubor „" + cesta + "“";
+    ZkontrolujVstup(fd.get(), s_->co);
+    s_->buf.resize(VelikostBloku);
+    s_->fd = fd.uvolni();
+}
+
+CtenySoubor::~CtenySoubor() {
+    ::close(s_->fd);
+}
+
+bool CtenySoubor::Bezny() const {
+    struct stat info {};
+    return ::fstat(s_->fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string_view CtenySoubor::Dalsi() {
+    const std::size_t n = CtiKus(s_->fd, s_->co, s_->buf, s_->celkem);
+    return std::string_view(s_->buf.data(), n);
 }
 
 std::string NactiStandardniVstup() {
@@ -129,7 +178,7 @@ std::string NactiSoubor(const std::string& cesta) {
 
 namespace {
 
-void ZapisVse(int fd, const std::string& obsah, const std::function<void(int)>& selhani) {
+void ZapisVse(int fd, std::string_view obsah, const std::function<void(int)>& selhani) {
     const char* data = obsah.data();
     std::size_t zbyva = obsah.size();
     while (zbyva > 0) {
@@ -209,16 +258,48 @@ void UklidOpusteneDocasne(const std::string& slozka, const std::string& zaklad) 
 
 } // namespace
 
-void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
-    const std::string cesta = KonecOdkazu(zadana);
+struct AtomickyZapis::Stav {
+    std::string zadana;
+    std::string cesta;
+    std::string docasny; // empty for a device or a pipe, which is written into at the end
+    int fd = -1;
+    std::string buf; // what waits to be written; for a device, everything
+    bool zapsano = false;
+    bool hotovo = false;
+
+    [[noreturn]] void Selhani(int cislo) {
+        Zrus();
+        throw Chyba(Chybne("Nelze zapsat soubor", zadana, cislo));
+    }
+    void Zrus() {
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+        if (!docasny.empty()) {
+            OznacRozepsanySoubor(nullptr);
+            ::unlink(docasny.c_str());
+            docasny.clear();
+        }
+    }
+    void Vyprazdni() {
+        ZapisVse(fd, buf, [&](int cislo) { Selhani(cislo); });
+        buf.clear();
+        zapsano = true;
+    }
+};
+
+AtomickyZapis::AtomickyZapis(const std::string& zadana) : s_(std::make_unique<Stav>()) {
+    s_->zadana = zadana;
+    s_->cesta = KonecOdkazu(zadana);
+    const std::string& cesta = s_->cesta;
     struct stat info {};
     const bool existuje = ::stat(cesta.c_str(), &info) == 0;
     if (existuje && S_ISDIR(info.st_mode)) {
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, EISDIR));
     }
     if (existuje && !S_ISREG(info.st_mode)) {
-        ZapisDoZarizeni(cesta, obsah);
-        return;
+        return; // devices and pipes are written into; there is nothing to replace
     }
     const std::string slozka = SlozkaSouboru(cesta);
     const std::string zaklad = ZakladDocasneho(cesta.substr(slozka.size()));
@@ -248,38 +329,83 @@ void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, errno));
     }
     OznacRozepsanySoubor(docasny.c_str());
-    Popisovac fd(fdCislo);
-    auto selhani = [&](int cislo) {
-        if (fd.get() >= 0) {
-            ::close(fd.uvolni());
-        }
-        OznacRozepsanySoubor(nullptr);
-        ::unlink(docasny.c_str());
-        throw Chyba(Chybne("Nelze zapsat soubor", zadana, cislo));
-    };
+    s_->docasny = docasny;
+    s_->fd = fdCislo;
     // A replaced file keeps its permissions.
     if (existuje) {
-        ::fchmod(fd.get(), info.st_mode & 07777);
+        ::fchmod(fdCislo, info.st_mode & 07777);
     }
-    ZapisVse(fd.get(), obsah, selhani);
-    if (::fsync(fd.get()) != 0) {
-        selhani(errno);
+}
+
+AtomickyZapis::~AtomickyZapis() {
+    if (!s_->hotovo) {
+        s_->Zrus();
+    }
+}
+
+void AtomickyZapis::Pridej(std::string_view bajty) {
+    Stav& s = *s_;
+    if (s.fd < 0 || s.buf.size() + bajty.size() < VelikostBloku) {
+        s.buf.append(bajty);
+        return;
+    }
+    s.Vyprazdni();
+    if (bajty.size() < VelikostBloku) {
+        s.buf.append(bajty);
+    } else {
+        ZapisVse(s.fd, bajty, [&](int cislo) { s.Selhani(cislo); });
+    }
+}
+
+void AtomickyZapis::PrepisZacatek(std::string_view bajty) {
+    if (!s_->zapsano) {
+        s_->buf.replace(0, std::min(bajty.size(), s_->buf.size()), bajty);
+        return;
+    }
+    s_->Vyprazdni();
+    for (std::size_t hotovo = 0; hotovo < bajty.size();) {
+        const ssize_t n = ::pwrite(s_->fd, bajty.data() + hotovo, bajty.size() - hotovo,
+                                   static_cast<off_t>(hotovo));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            s_->Selhani(n < 0 ? errno : EIO);
+        }
+        hotovo += static_cast<std::size_t>(n);
+    }
+}
+
+void AtomickyZapis::Dokonci() {
+    Stav& s = *s_;
+    if (s.docasny.empty()) {
+        ZapisDoZarizeni(s.cesta, s.buf);
+        s.hotovo = true;
+        return;
+    }
+    s.Vyprazdni();
+    if (::fsync(s.fd) != 0) {
+        s.Selhani(errno);
     }
     // The lock lives on in a copy of the descriptor until the rename, so no cleaning takes
     // the file, while the close still reports a late write error before anything is replaced.
-    const Popisovac zamek(::dup(fd.get()));
-    if (::close(fd.uvolni()) != 0) {
-        selhani(errno);
+    const Popisovac zamek(::dup(s.fd));
+    const int fd = s.fd;
+    s.fd = -1;
+    if (::close(fd) != 0) {
+        s.Selhani(errno);
     }
     if (testovaci::PredPrejmenovanim) {
         if (const int cislo = testovaci::PredPrejmenovanim(); cislo != 0) {
-            selhani(cislo);
+            s.Selhani(cislo);
         }
     }
-    if (::rename(docasny.c_str(), cesta.c_str()) != 0) {
-        selhani(errno);
+    if (::rename(s.docasny.c_str(), s.cesta.c_str()) != 0) {
+        s.Selhani(errno);
     }
     OznacRozepsanySoubor(nullptr);
+    s.docasny.clear();
+    s.hotovo = true;
 }
 
 bool SouborExistuje(const std::string& cesta) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <windows.h>
 
@@ -95,6 +96,7 @@ public:
         h_ = INVALID_HANDLE_VALUE;
         return v;
     }
+    void uvolni() { h_ = INVALID_HANDLE_VALUE; }
 
 private:
     HANDLE h_;
@@ -102,6 +104,9 @@ private:
 
 // Inputs are read whole; beyond this an input is surely no batch of orders.
 constexpr std::size_t NejvetsiSoubor = std::size_t{2} << 30;
+
+// Reads and writes go in pieces of this size.
+constexpr std::size_t VelikostBloku = std::size_t{1} << 20;
 
 bool JeSlozka(const std::wstring& cesta) {
     const DWORD atributy = ::GetFileAttributesW(cesta.c_str());
@@ -113,7 +118,7 @@ std::string SlozkaSouboru(const std::string& cesta) {
     return oddelovac == std::string::npos ? std::string() : cesta.substr(0, oddelovac + 1);
 }
 
-void ZapisVse(HANDLE h, const std::string& obsah, const std::function<void(int)>& selhani) {
+void ZapisVse(HANDLE h, std::string_view obsah, const std::function<void(int)>& selhani) {
     const char* data = obsah.data();
     std::size_t zbyva = obsah.size();
     while (zbyva > 0) {
@@ -128,41 +133,51 @@ void ZapisVse(HANDLE h, const std::string& obsah, const std::function<void(int)>
     }
 }
 
-// Reads what the handle gives, in pieces, refusing what is surely no batch of orders.
-void CtiZRukojeti(HANDLE h, const std::string& co,
-                  const std::function<void(std::string_view)>& cast) {
+std::string PrilisVelky(const std::string& co) {
+    return "Nelze číst " + co +
+           ": je větší než 2 GiB, takový soubor není "
+           "dávka příkazů. Rozdělte ji na menší soubory.";
+}
+
+// Refuses what is surely no batch of orders before anything is read.
+void ZkontrolujVstup(HANDLE h, const std::string& co) {
     const DWORD druh = ::GetFileType(h);
     DWORD rezim = 0;
     // A device such as NUL never holds orders; a pipe or the console may be read.
     if (druh == FILE_TYPE_CHAR && !::GetConsoleMode(h, &rezim)) {
         throw Chyba("Nelze otevřít " + co + ": není to běžný soubor. Zadejte soubor s příkazy.");
     }
-    const std::string velky = "Nelze číst " + co +
-                              ": je větší než 2 GiB, takový soubor není "
-                              "dávka příkazů. Rozdělte ji na menší soubory.";
     LARGE_INTEGER velikost{};
     if (druh == FILE_TYPE_DISK && ::GetFileSizeEx(h, &velikost) &&
         static_cast<std::uint64_t>(velikost.QuadPart) > NejvetsiSoubor) {
-        throw Chyba(velky);
+        throw Chyba(PrilisVelky(co));
     }
+}
+
+// The next piece into `buf`; 0 at the end.
+std::size_t CtiKus(HANDLE h, const std::string& co, std::string& buf, std::size_t& celkem) {
+    DWORD n = 0;
+    if (!::ReadFile(h, buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr)) {
+        const DWORD chyba = ::GetLastError();
+        if (chyba == ERROR_BROKEN_PIPE) {
+            return 0; // the writer closed its end
+        }
+        throw Chyba("Nelze číst " + co + ": " + PopisSystemoveChyby(CisloChyby(chyba)) + ".");
+    }
+    celkem += n;
+    if (celkem > NejvetsiSoubor) {
+        throw Chyba(PrilisVelky(co));
+    }
+    return n;
+}
+
+// Reads what the handle gives, in pieces, refusing what is surely no batch of orders.
+void CtiZRukojeti(HANDLE h, const std::string& co,
+                  const std::function<void(std::string_view)>& cast) {
+    ZkontrolujVstup(h, co);
     std::size_t celkem = 0;
-    std::string buf(1 << 20, '\0');
-    for (;;) {
-        DWORD n = 0;
-        if (!::ReadFile(h, buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr)) {
-            const DWORD chyba = ::GetLastError();
-            if (chyba == ERROR_BROKEN_PIPE) {
-                break; // the writer closed its end
-            }
-            throw Chyba("Nelze číst " + co + ": " + PopisSystemoveChyby(CisloChyby(chyba)) + ".");
-        }
-        if (n == 0) {
-            break;
-        }
-        celkem += n;
-        if (celkem > NejvetsiSoubor) {
-            throw Chyba(velky);
-        }
+    std::string buf(VelikostBloku, '\0');
+    while (const std::size_t n = CtiKus(h, co, buf, celkem)) {
         cast(std::string_view(buf.data(), n));
     }
 }
@@ -197,8 +212,7 @@ void UklidOpusteneDocasne(const std::string& slozka, const std::string& zaklad) 
     ::FindClose(hledani);
 }
 
-void ZapisDoZarizeni(const std::wstring& siroka, const std::string& cesta,
-                     const std::string& obsah) {
+void ZapisDoZarizeni(const std::wstring& siroka, const std::string& cesta, std::string_view obsah) {
     Rukojet h(::CreateFileW(siroka.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, 0, nullptr));
     if (!h.platna()) {
@@ -210,18 +224,56 @@ void ZapisDoZarizeni(const std::wstring& siroka, const std::string& cesta,
 
 } // namespace
 
-void CtiPoCastech(const std::string& cesta, const std::function<void(std::string_view)>& cast) {
+namespace {
+
+HANDLE OtevriKeCteni(const std::string& cesta, const std::string& co) {
     const std::wstring siroka = ProSystem(cesta);
-    const std::string co = "soubor „" + cesta + "“";
     if (JeSlozka(siroka)) {
         throw Chyba("Nelze otevřít " + co + ": " + PopisSystemoveChyby(EISDIR) + ".");
     }
-    Rukojet h(::CreateFileW(siroka.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!h.platna()) {
+    const HANDLE h = ::CreateFileW(siroka.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
         throw Chyba(Chybne("Nelze otevřít soubor", cesta, CisloChyby(::GetLastError())));
     }
+    return h;
+}
+
+} // namespace
+
+void CtiPoCastech(const std::string& cesta, const std::function<void(std::string_view)>& cast) {
+    const std::string co = "soubor „" + cesta + "“";
+    Rukojet h(OtevriKeCteni(cesta, co));
     CtiZRukojeti(h.get(), co, cast);
+}
+
+struct CtenySoubor::Stav {
+    HANDLE h = INVALID_HANDLE_VALUE;
+    std::string co;
+    std::string buf;
+    std::size_t celkem = 0;
+};
+
+CtenySoubor::CtenySoubor(const std::string& cesta) : s_(std::make_unique<Stav>()) {
+    s_->co = "soubor „" + cesta + "“";
+    Rukojet h(OtevriKeCteni(cesta, s_->co));
+    ZkontrolujVstup(h.get(), s_->co);
+    s_->buf.resize(VelikostBloku);
+    s_->h = h.get();
+    h.uvolni();
+}
+
+CtenySoubor::~CtenySoubor() {
+    ::CloseHandle(s_->h);
+}
+
+bool CtenySoubor::Bezny() const {
+    return ::GetFileType(s_->h) == FILE_TYPE_DISK;
+}
+
+std::string_view CtenySoubor::Dalsi() {
+    const std::size_t n = CtiKus(s_->h, s_->co, s_->buf, s_->celkem);
+    return std::string_view(s_->buf.data(), n);
 }
 
 std::string NactiStandardniVstup() {
@@ -245,7 +297,41 @@ std::string NactiSoubor(const std::string& cesta) {
     return obsah;
 }
 
-void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
+struct AtomickyZapis::Stav {
+    std::string zadana;
+    std::wstring siroka;  // the file replaced
+    std::wstring docasny; // empty for a device or a pipe, which is written into at the end
+    DWORD atributy = INVALID_FILE_ATTRIBUTES; // of the file replaced, when it exists
+    HANDLE h = INVALID_HANDLE_VALUE;
+    std::string buf; // what waits to be written; for a device, everything
+    bool zapsano = false;
+    bool hotovo = false;
+
+    [[noreturn]] void Selhani(int cislo) {
+        Zrus();
+        throw Chyba(Chybne("Nelze zapsat soubor", zadana, cislo));
+    }
+    void Zrus() {
+        if (h != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(h);
+            h = INVALID_HANDLE_VALUE;
+        }
+        if (!docasny.empty()) {
+            OznacRozepsanySoubor(nullptr);
+            ::DeleteFileW(docasny.c_str());
+            docasny.clear();
+        }
+    }
+    void Vyprazdni() {
+        ZapisVse(h, buf, [&](int cislo) { Selhani(cislo); });
+        buf.clear();
+        zapsano = true;
+    }
+};
+
+AtomickyZapis::AtomickyZapis(const std::string& zadana) : s_(std::make_unique<Stav>()) {
+    Stav& s = *s_;
+    s.zadana = zadana;
     std::string cesta = zadana;
     std::wstring siroka = ProSystem(cesta);
     DWORD atributy = ::GetFileAttributesW(siroka.c_str());
@@ -263,6 +349,8 @@ void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
             atributy = ::GetFileAttributesW(siroka.c_str());
         }
     }
+    s.siroka = siroka;
+    s.atributy = atributy;
     const bool existuje = atributy != INVALID_FILE_ATTRIBUTES;
     if (existuje && (atributy & FILE_ATTRIBUTE_DIRECTORY)) {
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, EISDIR));
@@ -273,7 +361,6 @@ void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, 0, nullptr));
         if (sonda.platna() && ::GetFileType(sonda.get()) != FILE_TYPE_DISK) {
-            ZapisDoZarizeni(siroka, zadana, obsah);
             return;
         }
     }
@@ -309,41 +396,85 @@ void ZapisSouborAtomicky(const std::string& zadana, const std::string& obsah) {
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, CisloChyby(chyba)));
     }
     OznacRozepsanySoubor(docasny.c_str());
-    Rukojet h(hCislo);
-    auto selhani = [&](int cislo) {
-        h.zavri();
-        OznacRozepsanySoubor(nullptr);
-        ::DeleteFileW(docasnySiroky.c_str());
-        throw Chyba(Chybne("Nelze zapsat soubor", zadana, cislo));
-    };
-    ZapisVse(h.get(), obsah, selhani);
-    if (!::FlushFileBuffers(h.get())) {
-        selhani(CisloChyby(::GetLastError()));
+    s.h = hCislo;
+    s.docasny = docasnySiroky;
+}
+
+AtomickyZapis::~AtomickyZapis() {
+    if (!s_->hotovo) {
+        s_->Zrus();
+    }
+}
+
+void AtomickyZapis::Pridej(std::string_view bajty) {
+    Stav& s = *s_;
+    if (s.h == INVALID_HANDLE_VALUE || s.buf.size() + bajty.size() < VelikostBloku) {
+        s.buf.append(bajty);
+        return;
+    }
+    s.Vyprazdni();
+    if (bajty.size() < VelikostBloku) {
+        s.buf.append(bajty);
+    } else {
+        ZapisVse(s.h, bajty, [&](int cislo) { s.Selhani(cislo); });
+    }
+}
+
+void AtomickyZapis::PrepisZacatek(std::string_view bajty) {
+    Stav& s = *s_;
+    if (!s.zapsano) {
+        s.buf.replace(0, std::min(bajty.size(), s.buf.size()), bajty);
+        return;
+    }
+    s.Vyprazdni();
+    LARGE_INTEGER nula{};
+    if (!::SetFilePointerEx(s.h, nula, nullptr, FILE_BEGIN)) {
+        s.Selhani(CisloChyby(::GetLastError()));
+    }
+    ZapisVse(s.h, bajty, [&](int cislo) { s.Selhani(cislo); });
+    if (!::SetFilePointerEx(s.h, nula, nullptr, FILE_END)) {
+        s.Selhani(CisloChyby(::GetLastError()));
+    }
+}
+
+void AtomickyZapis::Dokonci() {
+    Stav& s = *s_;
+    if (s.docasny.empty()) {
+        ZapisDoZarizeni(s.siroka, s.zadana, s.buf);
+        s.hotovo = true;
+        return;
+    }
+    s.Vyprazdni();
+    if (!::FlushFileBuffers(s.h)) {
+        s.Selhani(CisloChyby(::GetLastError()));
     }
     // A replaced file keeps its attributes (hidden, archive).
-    if (existuje) {
+    if (s.atributy != INVALID_FILE_ATTRIBUTES) {
         FILE_BASIC_INFO zakladni{};
         zakladni.FileAttributes =
-            atributy & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                        FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+            s.atributy & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
         if (zakladni.FileAttributes != 0) {
-            ::SetFileInformationByHandle(h.get(), FileBasicInfo, &zakladni, sizeof zakladni);
+            ::SetFileInformationByHandle(s.h, FileBasicInfo, &zakladni, sizeof zakladni);
         }
     }
     if (testovaci::PredPrejmenovanim) {
         if (const int cislo = testovaci::PredPrejmenovanim(); cislo != 0) {
-            selhani(cislo);
+            s.Selhani(cislo);
         }
     }
     // One rename, which either replaces the file or leaves it as it was. ReplaceFileW keeps more
     // of the old file, but when it fails half-way the old file may be left under another name.
     // The file stays open meanwhile, so no cleaning by another writer takes it.
-    if (!::MoveFileExW(docasnySiroky.c_str(), siroka.c_str(),
+    if (!::MoveFileExW(s.docasny.c_str(), s.siroka.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        selhani(CisloChyby(::GetLastError()));
+        s.Selhani(CisloChyby(::GetLastError()));
     }
     OznacRozepsanySoubor(nullptr);
-    h.zavri();
+    s.docasny.clear();
+    ::CloseHandle(s.h);
+    s.h = INVALID_HANDLE_VALUE;
+    s.hotovo = true;
 }
 
 bool SouborExistuje(const std::string& cesta) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "order_table.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace halvek {
+
+// Where a reader hands the orders it reads, a row at a time, so a converter need not hold them.
+class PrijemceRadku {
+public:
+    virtual ~PrijemceRadku() = default;
+    // The row's fields may be moved from: the reader fills them anew.
+    virtual void Radek(RadekPrikazu& radek) = 0;
+};
+
+// Appends the rows to a table.
+class RadkyDoTabulky final : public PrijemceRadku {
+public:
+    explicit RadkyDoTabulky(TabulkaPrikazu& tabulka) : tabulka_(tabulka) {}
+    void Radek(RadekPrikazu& radek) override {
+        const std::size_t r = tabulka_.PridejRadek();
+        for (int sloupec = 1; sloupec <= PocetPoli; ++sloupec) {
+            tabulka_.Zapis(r, sloupec, std::move(radek[static_cast<std::size_t>(sloupec - 1)]));
+        }
+    }
+
+private:
+    TabulkaPrikazu& tabulka_;
+};
+
+} // namespace halvek
