@@ -14,6 +14,7 @@
 #include "order_table.h"
 #include "program_folder.h"
 #include "settings.h"
+#include "stream_export.h"
 #include "tab_text.h"
 #include "version.h"
 #include "xml_reader.h"
@@ -123,89 +124,157 @@ int VypisKontrolu(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
     return Hotovo;
 }
 
-int Spust(const Volby& v) {
-    TabulkaPrikazu tabulka;
-    try {
-        NactiVstup(v, tabulka);
-    } catch (const Chyba& e) {
-        if (v.tabulka) {
-            VypisTabulku(tabulka); // what was read before the error
-        }
-        std::cerr << e.what() << '\n';
-        return ChybaVstupuVystupu;
-    } catch (const std::bad_alloc&) {
-        std::cerr << NazevVstupu(v)
-                  << " nelze načíst: nedostatek paměti. Rozdělte příkazy do "
-                     "menších souborů, nebo zavřete jiné programy.\n";
-        return ChybaVstupuVystupu;
+// The same, each row handed over as it is read.
+std::optional<std::string> CtiVstup(const Volby& v, PrijemceRadku& prijemce) {
+    if (v.vstup == "-") {
+        return CtiCSVZTextu(prijemce, NactiStandardniVstup());
     }
-    if (v.tabulka) {
-        VypisTabulku(tabulka);
-        return Hotovo;
+    switch (v.format.value_or(FormatPodlePripony(v.vstup))) {
+    case FormatVstupu::Csv:
+        return CtiCSV(prijemce, v.vstup);
+    case FormatVstupu::Xml:
+        CtiXML(prijemce, v.vstup);
+        return std::nullopt;
+    case FormatVstupu::Json:
+        return CtiJSON(prijemce, v.vstup);
     }
+    return std::nullopt;
+}
 
-    std::string cestaNastaveni;
+std::string NedostatekPameti(const Volby& v) {
+    return NazevVstupu(v) + " nelze načíst: nedostatek paměti. Rozdělte příkazy do menších "
+                            "souborů, nebo zavřete jiné programy.";
+}
+
+// The settings as found before the input is read; what is said of them waits until the input
+// has been read, so the messages come in the order the user reads them.
+struct NastaveniProgramu {
+    std::string cesta;
     Nastaveni nastaveni;
+    std::optional<std::string> hlaseni;
+    std::optional<std::string> chyba;
+};
+
+NastaveniProgramu NactiNastaveniProgramu(const Volby& v) {
+    NastaveniProgramu n;
     try {
         if (v.nastaveni) {
             // A file named on the command line is meant to be used: no silent defaults.
-            cestaNastaveni = *v.nastaveni;
-            if (!SouborExistuje(cestaNastaveni)) {
-                throw Chyba("Soubor nastavení „" + cestaNastaveni +
+            n.cesta = *v.nastaveni;
+            if (!SouborExistuje(n.cesta)) {
+                throw Chyba("Soubor nastavení „" + n.cesta +
                             "“ neexistuje. Zadejte u volby -s existující soubor, nebo volbu "
                             "vynechte a použije se „Halvek.ini“ vedle programu.");
             }
         } else {
             auto soubor = NajdiSouborNastaveni(SlozkaNastaveni());
-            cestaNastaveni = soubor.cesta;
-            if (soubor.hlaseni) {
-                std::cerr << *soubor.hlaseni << '\n';
-            }
+            n.cesta = soubor.cesta;
+            n.hlaseni = soubor.hlaseni;
         }
-        nastaveni = NactiNastaveni(cestaNastaveni);
+        n.nastaveni = NactiNastaveni(n.cesta);
+    } catch (const Chyba& e) {
+        n.chyba = e.what();
+    }
+    return n;
+}
+
+// Rows read where nothing is to be made of them: the input is only checked for errors.
+class Zahozeni final : public PrijemceRadku {
+public:
+    void Radek(RadekPrikazu&) override {}
+};
+
+int VypisVstup(const Volby& v) {
+    TabulkaPrikazu tabulka;
+    try {
+        NactiVstup(v, tabulka);
+    } catch (const Chyba& e) {
+        VypisTabulku(tabulka); // what was read before the error
+        std::cerr << e.what() << '\n';
+        return ChybaVstupuVystupu;
+    } catch (const std::bad_alloc&) {
+        std::cerr << NedostatekPameti(v) << '\n';
+        return ChybaVstupuVystupu;
+    }
+    VypisTabulku(tabulka);
+    return Hotovo;
+}
+
+int Spust(const Volby& v) {
+    if (v.tabulka) {
+        return VypisVstup(v);
+    }
+    const NastaveniProgramu np = NactiNastaveniProgramu(v);
+    const Datum datum = v.datum.value_or(Dnes());
+    const NactenySeznamBank banky = NactiSeznamBank(SlozkaProgramu());
+    const std::string cesta = v.vystup.value_or(DatumIso(datum) + ".abo");
+
+    // Reading errors first, then the settings, then the batch: the rows are checked and written
+    // as they are read, or kept for the full list of problems.
+    TabulkaPrikazu tabulka;
+    Zahozeni zahozeni;
+    std::optional<PrubeznyExport> vystup;
+    if (!np.chyba && !v.kontrola) {
+        vystup.emplace(np.nastaveni, datum, banky.seznam, cesta == "-" ? std::string() : cesta);
+    }
+    try {
+        std::optional<std::string> hlaseni;
+        if (v.kontrola) {
+            NactiVstup(v, tabulka);
+        } else if (vystup) {
+            hlaseni = CtiVstup(v, *vystup);
+        } else {
+            hlaseni = CtiVstup(v, zahozeni);
+        }
+        if (hlaseni) {
+            std::cerr << *hlaseni << '\n';
+        }
     } catch (const Chyba& e) {
         std::cerr << e.what() << '\n';
         return ChybaVstupuVystupu;
+    } catch (const std::bad_alloc&) {
+        std::cerr << NedostatekPameti(v) << '\n';
+        return ChybaVstupuVystupu;
     }
-
-    const Datum datum = v.datum.value_or(Dnes());
-    const NactenySeznamBank banky = NactiSeznamBank(SlozkaProgramu());
+    if (np.hlaseni) {
+        std::cerr << *np.hlaseni << '\n';
+    }
+    if (np.chyba) {
+        std::cerr << *np.chyba << '\n';
+        return ChybaVstupuVystupu;
+    }
     if (!banky.poznamka.empty()) {
         std::cerr << banky.poznamka << '\n';
     }
     if (v.kontrola) {
-        return VypisKontrolu(tabulka, nastaveni, cestaNastaveni, datum, banky.seznam);
+        return VypisKontrolu(tabulka, np.nastaveni, np.cesta, datum, banky.seznam);
     }
-    if (const auto chyba = ZkontrolujExport(tabulka, nastaveni)) {
+    if (const auto chyba = vystup->Odmitnuti()) {
         std::cerr << chyba->zprava << '\n';
         if (chyba->druh == ChybaExportu::Druh::Nastaveni) {
-            std::cerr << "Soubor nastavení: „" << cestaNastaveni << "“.\n";
+            std::cerr << "Soubor nastavení: „" << np.cesta << "“.\n";
         }
         return NeprosloKontrolou;
     }
     std::size_t upozorneni = 0;
     std::string text; // one write: standard error is unbuffered
-    for (const Nalez& n : UpozorneniDavky(tabulka, nastaveni, datum, Dnes(), banky.seznam)) {
-        text += "Upozornění: " + PopisNalezu(n) + '\n';
-        ++upozorneni;
+    const std::string radky = vystup->Upozorneni(Dnes(), upozorneni);
+    for (std::size_t od = 0; od < radky.size();) {
+        const std::size_t konec = radky.find('\n', od);
+        text += "Upozornění: ";
+        text.append(radky, od, konec - od + 1);
+        od = konec + 1;
     }
     std::cerr << text;
     if (v.prisne && upozorneni > 0) {
         std::cerr << "S volbou --strict se upozornění berou jako chyby; nic se nezapsalo.\n";
         return NeprosloKontrolou;
     }
-
-    const std::string bajty = BajtyABO(tabulka, nastaveni, datum);
-    tabulka.Vycisti();
-    const std::string cesta = v.vystup.value_or(DatumIso(datum) + ".abo");
     try {
-        if (cesta == "-") {
-            if (std::fwrite(bajty.data(), 1, bajty.size(), stdout) != bajty.size() ||
-                std::fflush(stdout) != 0) {
-                throw Chyba("Nelze zapsat na standardní výstup: " + PopisSystemoveChyby(errno));
-            }
-        } else {
-            ZapisSouborAtomicky(cesta, bajty);
+        const std::string bajty = vystup->Dokonci();
+        if (cesta == "-" && (std::fwrite(bajty.data(), 1, bajty.size(), stdout) != bajty.size() ||
+                             std::fflush(stdout) != 0)) {
+            throw Chyba("Nelze zapsat na standardní výstup: " + PopisSystemoveChyby(errno));
         }
     } catch (const Chyba& e) {
         std::cerr << e.what() << '\n';

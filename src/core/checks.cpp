@@ -184,81 +184,8 @@ std::uint64_t Otisk(const KlicPrikazu& k) {
                      k.variabilniSymbol);
 }
 
-using Otisky = std::vector<std::pair<std::uint64_t, std::size_t>>;
-
-// Adds a warning for each row whose payment an earlier row makes already. `otisky` holds a
-// hash of each compared row's key. An open-addressing table of hashes finds the few rows whose
-// hash an earlier row shares; only their keys and amounts are read again.
-void PridejDuplicity(const TabulkaPrikazu& tabulka, Otisky& otisky, std::vector<Nalez>& nalezy) {
-    const auto& radky = tabulka.Radky();
-    std::size_t velikost = 16;
-    while (velikost < 2 * otisky.size()) {
-        velikost *= 2;
-    }
-    // Each slot: a hash and the place of its first row in `otisky` plus one (0: empty).
-    std::vector<std::pair<std::uint64_t, std::size_t>> tabulkaOtisku(velikost);
-    Otisky podezrele;
-    for (std::size_t k = 0; k < otisky.size(); ++k) {
-        std::size_t i = otisky[k].first & (velikost - 1);
-        while (tabulkaOtisku[i].second != 0 && tabulkaOtisku[i].first != otisky[k].first) {
-            i = (i + 1) & (velikost - 1);
-        }
-        if (tabulkaOtisku[i].second == 0) {
-            tabulkaOtisku[i] = {otisky[k].first, k + 1};
-        } else {
-            podezrele.push_back(otisky[tabulkaOtisku[i].second - 1]);
-            podezrele.push_back(otisky[k]);
-        }
-    }
-    std::sort(podezrele.begin(), podezrele.end());
-    podezrele.erase(std::unique(podezrele.begin(), podezrele.end()), podezrele.end());
-    otisky.swap(podezrele);
-    struct Clen {
-        KlicPrikazu klic;
-        std::int64_t halere;
-        std::size_t radek;
-        auto operator<=>(const Clen&) const = default;
-    };
-    std::vector<Clen> skupina;
-    for (std::size_t od = 0; od < otisky.size();) {
-        std::size_t do_ = od + 1;
-        while (do_ < otisky.size() && otisky[do_].first == otisky[od].first) {
-            ++do_;
-        }
-        if (do_ - od > 1) {
-            skupina.clear();
-            for (std::size_t k = od; k < do_; ++k) {
-                const RadekPrikazu& r = radky[otisky[k].second];
-                skupina.push_back(
-                    {KlicDuplicity(r), HalereCastky(PoleRadku(r, PoleCastka)), otisky[k].second});
-            }
-            // By key and amount, then by row: the first of each run is the earliest row.
-            std::sort(skupina.begin(), skupina.end());
-            for (std::size_t k = 1, prvni = 0; k < skupina.size(); ++k) {
-                if (skupina[k].klic != skupina[prvni].klic ||
-                    skupina[k].halere != skupina[prvni].halere) {
-                    prvni = k;
-                } else {
-                    nalezy.push_back(
-                        NalezDuplicity(skupina[k].radek + 1, skupina[prvni].radek + 1));
-                }
-            }
-        }
-        od = do_;
-    }
-}
-
 void PridejUpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost, const Datum& dnes,
                            std::vector<Nalez>& nalezy);
-
-// Row findings in row order, each row's in the order they were found; the batch's last.
-void SeradPodleZaznamu(std::vector<Nalez>& nalezy) {
-    std::stable_sort(nalezy.begin(), nalezy.end(), [](const Nalez& a, const Nalez& b) {
-        const std::size_t x = a.zaznam == 0 ? SIZE_MAX : a.zaznam;
-        const std::size_t y = b.zaznam == 0 ? SIZE_MAX : b.zaznam;
-        return x < y;
-    });
-}
 
 } // namespace
 
@@ -397,6 +324,63 @@ std::uint64_t OtiskPlatby(const KlicPrikazu& klic, std::int64_t halere) {
     return Promichej(Otisk(klic) ^ static_cast<std::uint64_t>(halere));
 }
 
+std::uint64_t HledaniDuplicit::Hash(const Zaznam& z) {
+    return Promichej(Promichej(z.ucet ^ Promichej(z.zbytek)) ^ z.halere);
+}
+
+void HledaniDuplicit::Zvetsi() {
+    std::vector<std::uint32_t> sloty(sloty_.empty() ? 1024 : sloty_.size() * 2);
+    const std::size_t maska = sloty.size() - 1;
+    for (std::size_t i = 0; i < pocet_; ++i) {
+        std::size_t s = Hash(Prvek(i)) & maska;
+        while (sloty[s] != 0) {
+            s = (s + 1) & maska;
+        }
+        sloty[s] = static_cast<std::uint32_t>(i + 1);
+    }
+    sloty_.swap(sloty);
+}
+
+std::size_t HledaniDuplicit::Pridej(const KlicPrikazu& klic, std::int64_t halere,
+                                    std::size_t zaznam) {
+    // Rows that pass the checks have these many digits at most; a key beyond them (or a row
+    // past the 32-bit count) is not compared.
+    if (klic.ucet.predcisli > 999'999 || klic.ucet.cislo > 9'999'999'999 || klic.kod > 9'999 ||
+        klic.variabilniSymbol > 9'999'999'999 || halere < 0 || halere >= (std::int64_t{1} << 40) ||
+        zaznam > UINT32_MAX || pocet_ >= UINT32_MAX - 1) {
+        return 0;
+    }
+    const auto h = static_cast<std::uint64_t>(halere);
+    const Zaznam novy{klic.ucet.predcisli * 10'000'000'000 + klic.ucet.cislo,
+                      (klic.variabilniSymbol * 10'000 + klic.kod) | (h >> 32) << 47,
+                      static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(zaznam)};
+    if (2 * (pocet_ + 1) > sloty_.size()) {
+        Zvetsi();
+    }
+    const std::size_t maska = sloty_.size() - 1;
+    std::size_t s = Hash(novy) & maska;
+    for (; sloty_[s] != 0; s = (s + 1) & maska) {
+        const Zaznam& z = Prvek(sloty_[s] - 1);
+        if (z.ucet == novy.ucet && z.zbytek == novy.zbytek && z.halere == novy.halere) {
+            return z.radek;
+        }
+    }
+    if (pocet_ % VelikostBloku == 0) {
+        bloky_.emplace_back();
+        bloky_.back().reserve(VelikostBloku);
+    }
+    bloky_.back().push_back(novy);
+    sloty_[s] = static_cast<std::uint32_t>(++pocet_);
+    return 0;
+}
+
+KlicPrikazu UpozorneniRadku(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
+                            std::vector<Nalez>& nalezy) {
+    KlicPrikazu klic = KlicDuplicity(r);
+    UpozorneniPoli(r, zaznam, banky, klic.ucet, true, nalezy);
+    return klic;
+}
+
 Nalez NalezDuplicity(std::size_t zaznam, std::size_t jinyZaznam) {
     return Upozorneni(zaznam, 0,
                       "stejný příkaz (účet, kód banky, částka a variabilní symbol) je i v "
@@ -443,15 +427,14 @@ std::vector<Nalez> UpozorneniDavky(const TabulkaPrikazu& tabulka, const Nastaven
                                    const SeznamBank& banky) {
     std::vector<Nalez> nalezy;
     const auto& radky = tabulka.Radky();
-    Otisky otisky;
-    otisky.reserve(radky.size());
+    HledaniDuplicit duplicity;
     for (std::size_t i = 0; i < radky.size(); ++i) {
-        const KlicPrikazu klic = KlicDuplicity(radky[i]);
-        UpozorneniPoli(radky[i], i + 1, banky, klic.ucet, true, nalezy);
-        otisky.emplace_back(Otisk(klic), i);
+        const KlicPrikazu klic = UpozorneniRadku(radky[i], i + 1, banky, nalezy);
+        const std::int64_t halere = HalereCastky(PoleRadku(radky[i], PoleCastka));
+        if (const std::size_t jiny = duplicity.Pridej(klic, halere, i + 1)) {
+            nalezy.push_back(NalezDuplicity(i + 1, jiny));
+        }
     }
-    PridejDuplicity(tabulka, otisky, nalezy);
-    SeradPodleZaznamu(nalezy);
     PridejUpozorneniDavky(nastaveni, splatnost, dnes, nalezy);
     return nalezy;
 }
@@ -464,17 +447,17 @@ std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaven
         nalezy.push_back(ChybaDavky("Tabulka neobsahuje ani jeden záznam. Není co exportovat."));
     }
     const auto& radky = tabulka.Radky();
-    Otisky otisky;
+    HledaniDuplicit duplicity;
     std::int64_t celkem = 0;
     for (std::size_t i = 0; i < radky.size(); ++i) {
         std::int64_t halere = 0;
         if (ZkontrolujRadekVse(radky[i], i + 1, banky, nalezy, halere)) {
             celkem += halere;
-            otisky.emplace_back(Otisk(KlicDuplicity(radky[i])), i);
+            if (const std::size_t jiny = duplicity.Pridej(KlicDuplicity(radky[i]), halere, i + 1)) {
+                nalezy.push_back(NalezDuplicity(i + 1, jiny));
+            }
         }
     }
-    PridejDuplicity(tabulka, otisky, nalezy);
-    SeradPodleZaznamu(nalezy);
     if (auto n = ChybaSouctu(celkem)) {
         nalezy.push_back(std::move(*n));
     }

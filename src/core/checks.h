@@ -77,6 +77,36 @@ std::uint64_t OtiskPlatby(const KlicPrikazu& klic, std::int64_t halere);
 // A warning of a row whose payment an earlier row makes already.
 Nalez NalezDuplicity(std::size_t zaznam, std::size_t jinyZaznam);
 
+// Finds, row by row, an earlier row that pays the same: the same key and amount. Keeps 24 bytes
+// a row and a table of hashes, not the rows.
+class HledaniDuplicit {
+public:
+    // The earlier row (as the user numbers them) that pays the same, or 0. For rows the export
+    // refuses nothing of, added in their order.
+    std::size_t Pridej(const KlicPrikazu& klic, std::int64_t halere, std::size_t zaznam);
+
+private:
+    struct Zaznam {
+        std::uint64_t ucet;   // prefix and number, 16 digits
+        std::uint64_t zbytek; // variable symbol and bank code, 14 digits; the amount's top bits
+        std::uint32_t halere; // the amount's low 32 bits
+        std::uint32_t radek;
+    };
+    static constexpr std::size_t VelikostBloku = std::size_t{1} << 16;
+
+    Zaznam& Prvek(std::size_t i) { return bloky_[i / VelikostBloku][i % VelikostBloku]; }
+    static std::uint64_t Hash(const Zaznam& z);
+    void Zvetsi();
+
+    std::vector<std::vector<Zaznam>> bloky_; // in blocks: growing never copies them all
+    std::size_t pocet_ = 0;
+    std::vector<std::uint32_t> sloty_; // a record's index + 1; 0 is empty
+};
+
+// The warnings of one row the export refuses nothing of, field by field; returns its key.
+KlicPrikazu UpozorneniRadku(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
+                            std::vector<Nalez>& nalezy);
+
 // Warnings about the batch rather than one row.
 std::vector<Nalez> UpozorneniNastaveni(const Nastaveni& n);
 std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dnes);

@@ -77,6 +77,42 @@ std::vector<std::string> VytvorRadkyABO(const TabulkaPrikazu& tabulka, const Nas
     return vysledek;
 }
 
+void PridejPolozkuABO(std::string& cil, const Nastaveni& nastaveni, const RadekPrikazu& r) {
+    // Amount text of a plain amount written straight from its hundredths.
+    char text[32];
+    std::string_view castka;
+    std::string obecna;
+    if (const auto setiny = SetinyProsteCastky(r[PoleCastka - 1])) {
+        char* p = text;
+        if (*setiny < 0) {
+            *p++ = '-';
+        }
+        const std::int64_t s = *setiny < 0 ? -*setiny : *setiny;
+        p = std::to_chars(p, text + sizeof text, s / 100).ptr;
+        *p++ = AktualniFormatCisla().desetinnyOddelovac;
+        *p++ = static_cast<char>('0' + s / 10 % 10);
+        *p++ = static_cast<char>('0' + s % 10);
+        castka = std::string_view(text, static_cast<std::size_t>(p - text));
+    } else {
+        obecna = UpravCastku(r[PoleCastka - 1]);
+        castka = obecna;
+    }
+    PridejRadekPolozkyCp1250(cil, nastaveni, TPolozka{r[0], r[1], castka, r[3], r[4], r[5], r[6]});
+}
+
+std::string RamecABO(const Nastaveni& nastaveni, const Datum& datum, std::int64_t halere,
+                     bool hlavicka) {
+    // The lines around the items are those of an empty batch with this total.
+    std::vector<std::string> ramec;
+    VytvorABOVicePolozek(datum, nastaveni, {}, static_cast<double>(halere) / 100, ramec);
+    std::string bajty;
+    for (std::size_t i = hlavicka ? 0 : 3; i < (hlavicka ? 3 : 5); ++i) {
+        PridejCp1250(bajty, ramec[i]);
+        bajty += "\r\n";
+    }
+    return bajty;
+}
+
 std::string BajtyABO(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
                      const Datum& datum) {
     const auto& radky = tabulka.Radky();
@@ -87,44 +123,13 @@ std::string BajtyABO(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
     for (const RadekPrikazu& r : radky) {
         halere += std::max<std::int64_t>(HalereCastky(r[PoleCastka - 1]), 0);
     }
-    // The lines around the items are those of an empty batch with this total.
-    std::vector<std::string> ramec;
-    VytvorABOVicePolozek(datum, nastaveni, {}, static_cast<double>(halere) / 100, ramec);
     std::string bajty;
     bajty.reserve(radky.size() * 110 + 256);
-    auto pridejRadek = [&bajty](const std::string& r) {
-        PridejCp1250(bajty, r);
-        bajty += "\r\n";
-    };
-    for (std::size_t i = 0; i < 3; ++i) {
-        pridejRadek(ramec[i]);
-    }
-    const char desetinny = AktualniFormatCisla().desetinnyOddelovac;
-    std::string obecna;
+    bajty += RamecABO(nastaveni, datum, halere, true);
     for (const RadekPrikazu& r : radky) {
-        // Amount text of a plain amount written straight from its hundredths.
-        char text[32];
-        std::string_view castka;
-        if (const auto setiny = SetinyProsteCastky(r[PoleCastka - 1])) {
-            char* p = text;
-            if (*setiny < 0) {
-                *p++ = '-';
-            }
-            const std::int64_t s = *setiny < 0 ? -*setiny : *setiny;
-            p = std::to_chars(p, text + sizeof text, s / 100).ptr;
-            *p++ = desetinny;
-            *p++ = static_cast<char>('0' + s / 10 % 10);
-            *p++ = static_cast<char>('0' + s % 10);
-            castka = std::string_view(text, static_cast<std::size_t>(p - text));
-        } else {
-            obecna = UpravCastku(r[PoleCastka - 1]);
-            castka = obecna;
-        }
-        PridejRadekPolozkyCp1250(bajty, nastaveni,
-                                 TPolozka{r[0], r[1], castka, r[3], r[4], r[5], r[6]});
+        PridejPolozkuABO(bajty, nastaveni, r);
     }
-    pridejRadek(ramec[3]);
-    pridejRadek(ramec[4]);
+    bajty += RamecABO(nastaveni, datum, halere, false);
     return bajty;
 }
 

@@ -39,6 +39,15 @@ std::string BajtySouboruABO(const std::vector<std::string>& radky);
 // BajtySouboruABO(VytvorRadkyABO(...)).
 std::string BajtyABO(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni, const Datum& datum);
 
+// The item line of a row that passed the checks, as BajtyABO writes it.
+void PridejPolozkuABO(std::string& cil, const Nastaveni& nastaveni, const RadekPrikazu& r);
+
+// The bytes of the lines before the items (`hlavicka`) or after them, in a batch of several
+// orders whose amounts make `halere`. The lines before have the same length for every total that
+// fits the file.
+std::string RamecABO(const Nastaveni& nastaveni, const Datum& datum, std::int64_t halere,
+                     bool hlavicka);
+
 // Writes those bytes atomically; throws Chyba naming the file and the reason.
 void UlozSouborABO(const std::string& cesta, const std::vector<std::string>& radky);
 

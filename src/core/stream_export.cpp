@@ -1,0 +1,152 @@
+#include "stream_export.h"
+
+#include "error.h"
+#include "files.h"
+
+#include <utility>
+
+namespace halvek {
+
+namespace {
+
+// Written to the file in pieces of this size.
+constexpr std::size_t VelikostKusu = std::size_t{256} << 10;
+
+} // namespace
+
+PrubeznyExport::PrubeznyExport(const Nastaveni& nastaveni, const Datum& datum,
+                               const SeznamBank& banky, const std::string& cesta)
+    : nastaveni_(nastaveni), datum_(datum), banky_(banky), cesta_(cesta) {
+    if (!cesta_.empty()) {
+        try {
+            zapis_ = std::make_unique<AtomickyZapis>(cesta_);
+        } catch (const Chyba&) {
+            // Said only if the batch passes: the bytes wait in memory and the write is tried
+            // once more at the end, where the old order of messages has it.
+        }
+    }
+}
+
+PrubeznyExport::~PrubeznyExport() = default;
+
+void PrubeznyExport::Radek(RadekPrikazu& r) {
+    const std::size_t zaznam = ++pocet_;
+    if (zakladni_) {
+        return;
+    }
+    zakladni_ = PrvniZakladniChyba(r, zaznam);
+    if (zakladni_ || chybaPoli_) {
+        return;
+    }
+    std::int64_t halere = 0;
+    if (auto n = PrvniChybaPoli(r, zaznam, halere)) {
+        chybaPoli_ = ChybaExportu{ChybaExportu::Druh::Zaznam, n->zaznam, std::move(n->veta)};
+        return;
+    }
+    celkem_ += halere;
+    if (auto n = ChybaSouctu(celkem_)) {
+        chybaPoli_ = ChybaExportu{ChybaExportu::Druh::Celkem, n->zaznam, std::move(n->veta)};
+        return;
+    }
+    nalezy_.clear();
+    const KlicPrikazu klic = UpozorneniRadku(r, zaznam, banky_, nalezy_);
+    if (const std::size_t jiny = duplicity_.Pridej(klic, halere, zaznam)) {
+        nalezy_.push_back(NalezDuplicity(zaznam, jiny));
+    }
+    for (const Nalez& n : nalezy_) {
+        upozorneni_ += PopisNalezu(n);
+        upozorneni_ += '\n';
+        ++pocetUpozorneni_;
+    }
+    if (zaznam == 1) {
+        prvni_ = r;
+        return;
+    }
+    if (prvni_) {
+        // The header's length is known before the total: it is written now and again at the end.
+        const std::string hlavicka = RamecABO(nastaveni_, datum_, 0, true);
+        delkaHlavicky_ = hlavicka.size();
+        bajty_ += hlavicka;
+        ZapisPolozku(*prvni_);
+        prvni_.reset();
+    }
+    ZapisPolozku(r);
+}
+
+void PrubeznyExport::ZapisPolozku(const RadekPrikazu& r) {
+    PridejPolozkuABO(bajty_, nastaveni_, r);
+    if (zapis_ && bajty_.size() >= VelikostKusu) {
+        Vyprazdni();
+    }
+}
+
+void PrubeznyExport::Vyprazdni() {
+    zapis_->Pridej(bajty_);
+    bajty_.clear();
+}
+
+std::optional<ChybaExportu> PrubeznyExport::Odmitnuti() const {
+    if (pocet_ == 0) {
+        return ChybaExportu{ChybaExportu::Druh::PrazdnaTabulka, 0,
+                            "Tabulka neobsahuje ani jeden záznam. Není co exportovat."};
+    }
+    if (zakladni_) {
+        return ChybaExportu{ChybaExportu::Druh::Zaznam, zakladni_->zaznam, zakladni_->veta};
+    }
+    if (chybaPoli_) {
+        return chybaPoli_;
+    }
+    if (auto n = ChybaNastaveni(nastaveni_)) {
+        return ChybaExportu{ChybaExportu::Druh::Nastaveni, n->zaznam, std::move(n->veta)};
+    }
+    return std::nullopt;
+}
+
+std::string PrubeznyExport::Upozorneni(const Datum& dnes, std::size_t& pocet) const {
+    std::string text = upozorneni_;
+    pocet = pocetUpozorneni_;
+    for (const auto& davka :
+         {UpozorneniNastaveni(nastaveni_), UpozorneniSplatnosti(datum_, dnes)}) {
+        for (const Nalez& n : davka) {
+            text += PopisNalezu(n);
+            text += '\n';
+            ++pocet;
+        }
+    }
+    return text;
+}
+
+std::string PrubeznyExport::Dokonci() {
+    std::string vse;
+    std::string hlavicka;
+    if (prvni_) {
+        TabulkaPrikazu jedna;
+        RadkyDoTabulky(jedna).Radek(*prvni_);
+        vse = BajtyABO(jedna, nastaveni_, datum_);
+    } else {
+        vse = std::move(bajty_);
+        vse += RamecABO(nastaveni_, datum_, celkem_, false);
+        hlavicka = RamecABO(nastaveni_, datum_, celkem_, true);
+        if (hlavicka.size() != delkaHlavicky_) {
+            throw Chyba("Soubor „" + cesta_ +
+                        "“ se nezapsal: hlavička souboru vyšla jinak dlouhá, než se čekalo. Nic "
+                        "se nezměnilo; nahlaste prosím chybu.");
+        }
+    }
+    bajty_.clear();
+    if (!zapis_) {
+        vse.replace(0, hlavicka.size(), hlavicka);
+        if (!cesta_.empty()) {
+            ZapisSouborAtomicky(cesta_, vse);
+        }
+        return vse;
+    }
+    zapis_->Pridej(vse);
+    if (!hlavicka.empty()) {
+        zapis_->PrepisZacatek(hlavicka);
+    }
+    zapis_->Dokonci();
+    return {};
+}
+
+} // namespace halvek

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "bank_codes.h"
+#include "checks.h"
+#include "date.h"
+#include "export.h"
+#include "order_sink.h"
+#include "settings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace halvek {
+
+class AtomickyZapis;
+
+// The export of a batch as a reader hands its rows over, holding none of them: each row is
+// checked and its line written into the file's temporary file at once. The refusal, the
+// warnings and the bytes are those of ZkontrolujExport, UpozorneniDavky and BajtyABO over the
+// whole table. Nothing replaces the file before Dokonci; without it the temporary file goes.
+class PrubeznyExport final : public PrijemceRadku {
+public:
+    // `cesta` empty: the bytes are kept in memory (for standard output).
+    PrubeznyExport(const Nastaveni& nastaveni, const Datum& datum, const SeznamBank& banky,
+                   const std::string& cesta);
+    ~PrubeznyExport() override;
+
+    void Radek(RadekPrikazu& r) override;
+
+    // Once the reader is done: the export's refusal, when it refuses the batch.
+    std::optional<ChybaExportu> Odmitnuti() const;
+    // The warnings, a line each ("záznam 2, číslo účtu: …"), and how many; when nothing is
+    // refused. `dnes` is for the due date.
+    std::string Upozorneni(const Datum& dnes, std::size_t& pocet) const;
+    // Writes the lines before the items and replaces the file; with no file, returns the bytes.
+    // Only when nothing is refused. Throws Chyba naming the file.
+    std::string Dokonci();
+
+private:
+    void ZapisPolozku(const RadekPrikazu& r);
+    void Vyprazdni();
+
+    const Nastaveni& nastaveni_;
+    Datum datum_;
+    const SeznamBank& banky_;
+    std::string cesta_;
+    std::unique_ptr<AtomickyZapis> zapis_; // none: the bytes stay in `bajty_`
+    std::string bajty_;                    // waiting to be written, or all of them
+    std::size_t delkaHlavicky_ = 0;
+
+    std::size_t pocet_ = 0;
+    std::optional<Nalez> zakladni_;         // the first of the three checks every order must pass
+    std::optional<ChybaExportu> chybaPoli_; // the first field that does not fit, or the sum
+    std::int64_t celkem_ = 0;
+    std::optional<RadekPrikazu> prvni_; // a batch of one order has a layout of its own
+    std::string upozorneni_;
+    std::size_t pocetUpozorneni_ = 0;
+    HledaniDuplicit duplicity_;
+    std::vector<Nalez> nalezy_;
+};
+
+} // namespace halvek
