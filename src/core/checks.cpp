@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 namespace halvek {
@@ -324,54 +325,39 @@ std::uint64_t OtiskPlatby(const KlicPrikazu& klic, std::int64_t halere) {
     return Promichej(Otisk(klic) ^ static_cast<std::uint64_t>(halere));
 }
 
-std::uint64_t HledaniDuplicit::Hash(const Zaznam& z) {
-    return Promichej(Promichej(z.ucet ^ Promichej(z.zbytek)) ^ z.halere);
-}
-
-void HledaniDuplicit::Zvetsi() {
-    std::vector<std::uint32_t> sloty(sloty_.empty() ? 1024 : sloty_.size() * 2);
-    const std::size_t maska = sloty.size() - 1;
-    for (std::size_t i = 0; i < pocet_; ++i) {
-        std::size_t s = Hash(Prvek(i)) & maska;
-        while (sloty[s] != 0) {
-            s = (s + 1) & maska;
-        }
-        sloty[s] = static_cast<std::uint32_t>(i + 1);
-    }
-    sloty_.swap(sloty);
-}
-
-std::size_t HledaniDuplicit::Pridej(const KlicPrikazu& klic, std::int64_t halere,
-                                    std::size_t zaznam) {
+void HledaniDuplicit::Pridej(const KlicPrikazu& klic, std::int64_t halere, std::size_t zaznam) {
     // Rows that pass the checks have these many digits at most; a key beyond them (or a row
     // past the 32-bit count) is not compared.
     if (klic.ucet.predcisli > 999'999 || klic.ucet.cislo > 9'999'999'999 || klic.kod > 9'999 ||
         klic.variabilniSymbol > 9'999'999'999 || halere < 0 || halere >= (std::int64_t{1} << 40) ||
-        zaznam > UINT32_MAX || pocet_ >= UINT32_MAX - 1) {
-        return 0;
+        zaznam > UINT32_MAX) {
+        return;
     }
     const auto h = static_cast<std::uint64_t>(halere);
-    const Zaznam novy{klic.ucet.predcisli * 10'000'000'000 + klic.ucet.cislo,
-                      (klic.variabilniSymbol * 10'000 + klic.kod) | (h >> 32) << 47,
-                      static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(zaznam)};
-    if (2 * (pocet_ + 1) > sloty_.size()) {
-        Zvetsi();
-    }
-    const std::size_t maska = sloty_.size() - 1;
-    std::size_t s = Hash(novy) & maska;
-    for (; sloty_[s] != 0; s = (s + 1) & maska) {
-        const Zaznam& z = Prvek(sloty_[s] - 1);
-        if (z.ucet == novy.ucet && z.zbytek == novy.zbytek && z.halere == novy.halere) {
-            return z.radek;
+    zaznamy_.push_back({klic.ucet.predcisli * 10'000'000'000 + klic.ucet.cislo,
+                        (klic.variabilniSymbol * 10'000 + klic.kod) | (h >> 32) << 47,
+                        static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(zaznam)});
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> HledaniDuplicit::Duplicity() {
+    // Sorted by key, amount and row, the first of each run is the earliest row; a sort reads
+    // memory in order, where a table of hashes would miss the cache on every row.
+    std::sort(zaznamy_.begin(), zaznamy_.end(), [](const Zaznam& a, const Zaznam& b) {
+        return std::tie(a.ucet, a.zbytek, a.halere, a.radek) <
+               std::tie(b.ucet, b.zbytek, b.halere, b.radek);
+    });
+    std::vector<std::pair<std::size_t, std::size_t>> dvojice;
+    for (std::size_t k = 1, prvni = 0; k < zaznamy_.size(); ++k) {
+        const Zaznam& a = zaznamy_[prvni];
+        const Zaznam& b = zaznamy_[k];
+        if (a.ucet != b.ucet || a.zbytek != b.zbytek || a.halere != b.halere) {
+            prvni = k;
+        } else {
+            dvojice.emplace_back(b.radek, a.radek);
         }
     }
-    if (pocet_ % VelikostBloku == 0) {
-        bloky_.emplace_back();
-        bloky_.back().reserve(VelikostBloku);
-    }
-    bloky_.back().push_back(novy);
-    sloty_[s] = static_cast<std::uint32_t>(++pocet_);
-    return 0;
+    std::sort(dvojice.begin(), dvojice.end());
+    return dvojice;
 }
 
 KlicPrikazu UpozorneniRadku(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
@@ -411,6 +397,24 @@ std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dne
 }
 
 namespace {
+
+// Each row's warning of an earlier row that pays the same goes after the row's other findings;
+// the findings of the batch stay last.
+void PridejDuplicity(HledaniDuplicit& duplicity, std::vector<Nalez>& nalezy) {
+    const auto dvojice = duplicity.Duplicity();
+    if (dvojice.empty()) {
+        return;
+    }
+    for (const auto& [zaznam, prvni] : dvojice) {
+        nalezy.push_back(NalezDuplicity(zaznam, prvni));
+    }
+    std::stable_sort(nalezy.begin(), nalezy.end(), [](const Nalez& a, const Nalez& b) {
+        const std::size_t x = a.zaznam == 0 ? SIZE_MAX : a.zaznam;
+        const std::size_t y = b.zaznam == 0 ? SIZE_MAX : b.zaznam;
+        return x < y;
+    });
+}
+
 void PridejUpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost, const Datum& dnes,
                            std::vector<Nalez>& nalezy) {
     for (Nalez& n : UpozorneniNastaveni(nastaveni)) {
@@ -430,11 +434,9 @@ std::vector<Nalez> UpozorneniDavky(const TabulkaPrikazu& tabulka, const Nastaven
     HledaniDuplicit duplicity;
     for (std::size_t i = 0; i < radky.size(); ++i) {
         const KlicPrikazu klic = UpozorneniRadku(radky[i], i + 1, banky, nalezy);
-        const std::int64_t halere = HalereCastky(PoleRadku(radky[i], PoleCastka));
-        if (const std::size_t jiny = duplicity.Pridej(klic, halere, i + 1)) {
-            nalezy.push_back(NalezDuplicity(i + 1, jiny));
-        }
+        duplicity.Pridej(klic, HalereCastky(PoleRadku(radky[i], PoleCastka)), i + 1);
     }
+    PridejDuplicity(duplicity, nalezy);
     PridejUpozorneniDavky(nastaveni, splatnost, dnes, nalezy);
     return nalezy;
 }
@@ -453,11 +455,10 @@ std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaven
         std::int64_t halere = 0;
         if (ZkontrolujRadekVse(radky[i], i + 1, banky, nalezy, halere)) {
             celkem += halere;
-            if (const std::size_t jiny = duplicity.Pridej(KlicDuplicity(radky[i]), halere, i + 1)) {
-                nalezy.push_back(NalezDuplicity(i + 1, jiny));
-            }
+            duplicity.Pridej(KlicDuplicity(radky[i]), halere, i + 1);
         }
     }
+    PridejDuplicity(duplicity, nalezy);
     if (auto n = ChybaSouctu(celkem)) {
         nalezy.push_back(std::move(*n));
     }

@@ -77,13 +77,15 @@ std::uint64_t OtiskPlatby(const KlicPrikazu& klic, std::int64_t halere);
 // A warning of a row whose payment an earlier row makes already.
 Nalez NalezDuplicity(std::size_t zaznam, std::size_t jinyZaznam);
 
-// Finds, row by row, an earlier row that pays the same: the same key and amount. Keeps 24 bytes
-// a row and a table of hashes, not the rows.
+// Finds the rows that pay what an earlier row pays: the same key and amount. Keeps 24 bytes a
+// row, not the rows, and compares them exactly.
 class HledaniDuplicit {
 public:
-    // The earlier row (as the user numbers them) that pays the same, or 0. For rows the export
-    // refuses nothing of, added in their order.
-    std::size_t Pridej(const KlicPrikazu& klic, std::int64_t halere, std::size_t zaznam);
+    // For rows the export refuses nothing of.
+    void Pridej(const KlicPrikazu& klic, std::int64_t halere, std::size_t zaznam);
+    // Each row (as the user numbers them) that pays what an earlier one does, with the first
+    // such row; in the order of the rows.
+    std::vector<std::pair<std::size_t, std::size_t>> Duplicity();
 
 private:
     struct Zaznam {
@@ -92,15 +94,7 @@ private:
         std::uint32_t halere; // the amount's low 32 bits
         std::uint32_t radek;
     };
-    static constexpr std::size_t VelikostBloku = std::size_t{1} << 16;
-
-    Zaznam& Prvek(std::size_t i) { return bloky_[i / VelikostBloku][i % VelikostBloku]; }
-    static std::uint64_t Hash(const Zaznam& z);
-    void Zvetsi();
-
-    std::vector<std::vector<Zaznam>> bloky_; // in blocks: growing never copies them all
-    std::size_t pocet_ = 0;
-    std::vector<std::uint32_t> sloty_; // a record's index + 1; 0 is empty
+    std::vector<Zaznam> zaznamy_;
 };
 
 // The warnings of one row the export refuses nothing of, field by field; returns its key.

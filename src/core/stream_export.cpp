@@ -49,14 +49,13 @@ void PrubeznyExport::Radek(RadekPrikazu& r) {
         return;
     }
     nalezy_.clear();
-    const KlicPrikazu klic = UpozorneniRadku(r, zaznam, banky_, nalezy_);
-    if (const std::size_t jiny = duplicity_.Pridej(klic, halere, zaznam)) {
-        nalezy_.push_back(NalezDuplicity(zaznam, jiny));
-    }
-    for (const Nalez& n : nalezy_) {
-        upozorneni_ += PopisNalezu(n);
-        upozorneni_ += '\n';
-        ++pocetUpozorneni_;
+    duplicity_.Pridej(UpozorneniRadku(r, zaznam, banky_, nalezy_), halere, zaznam);
+    if (!nalezy_.empty()) {
+        for (const Nalez& n : nalezy_) {
+            upozorneni_ += PopisNalezu(n);
+            upozorneni_ += '\n';
+        }
+        konceUpozorneni_.emplace_back(zaznam, upozorneni_.size());
     }
     if (zaznam == 1) {
         prvni_ = r;
@@ -102,15 +101,39 @@ std::optional<ChybaExportu> PrubeznyExport::Odmitnuti() const {
     return std::nullopt;
 }
 
-std::string PrubeznyExport::Upozorneni(const Datum& dnes, std::size_t& pocet) const {
-    std::string text = upozorneni_;
-    pocet = pocetUpozorneni_;
+std::string PrubeznyExport::Upozorneni(const Datum& dnes, std::size_t& pocet) {
+    // Each row's own warnings, then its duplicate; the batch's last.
+    std::string text;
+    pocet = 0;
+    const auto dvojice = duplicity_.Duplicity();
+    auto pridej = [&text, &pocet](const Nalez& n) {
+        text += PopisNalezu(n);
+        text += '\n';
+        ++pocet;
+    };
+    std::size_t od = 0;
+    auto d = dvojice.begin();
+    for (const auto& [zaznam, konec] : konceUpozorneni_) {
+        for (; d != dvojice.end() && d->first < zaznam; ++d) {
+            pridej(NalezDuplicity(d->first, d->second));
+        }
+        for (std::size_t i = od; i < konec; ++i) {
+            pocet += upozorneni_[i] == '\n';
+        }
+        text.append(upozorneni_, od, konec - od);
+        od = konec;
+        if (d != dvojice.end() && d->first == zaznam) {
+            pridej(NalezDuplicity(d->first, d->second));
+            ++d;
+        }
+    }
+    for (; d != dvojice.end(); ++d) {
+        pridej(NalezDuplicity(d->first, d->second));
+    }
     for (const auto& davka :
          {UpozorneniNastaveni(nastaveni_), UpozorneniSplatnosti(datum_, dnes)}) {
         for (const Nalez& n : davka) {
-            text += PopisNalezu(n);
-            text += '\n';
-            ++pocet;
+            pridej(n);
         }
     }
     return text;

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace halvek {
 
@@ -34,7 +36,7 @@ public:
     std::optional<ChybaExportu> Odmitnuti() const;
     // The warnings, a line each ("záznam 2, číslo účtu: …"), and how many; when nothing is
     // refused. `dnes` is for the due date.
-    std::string Upozorneni(const Datum& dnes, std::size_t& pocet) const;
+    std::string Upozorneni(const Datum& dnes, std::size_t& pocet);
     // Writes the lines before the items and replaces the file; with no file, returns the bytes.
     // Only when nothing is refused. Throws Chyba naming the file.
     std::string Dokonci();
@@ -56,8 +58,8 @@ private:
     std::optional<ChybaExportu> chybaPoli_; // the first field that does not fit, or the sum
     std::int64_t celkem_ = 0;
     std::optional<RadekPrikazu> prvni_; // a batch of one order has a layout of its own
-    std::string upozorneni_;
-    std::size_t pocetUpozorneni_ = 0;
+    std::string upozorneni_;            // the rows' own warnings, a line each
+    std::vector<std::pair<std::size_t, std::size_t>> konceUpozorneni_; // row, end in the text
     HledaniDuplicit duplicity_;
     std::vector<Nalez> nalezy_;
 };
