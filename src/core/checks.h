@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace halvek {
@@ -94,7 +96,7 @@ private:
         std::uint32_t halere; // the amount's low 32 bits
         std::uint32_t radek;
     };
-    std::vector<Zaznam> zaznamy_;
+    std::deque<Zaznam> zaznamy_; // grows without copying what it holds
 };
 
 // The warnings of one row the export refuses nothing of, field by field; returns its key.
