@@ -182,6 +182,7 @@ NastaveniProgramu NactiNastaveniProgramu(const Volby& v) {
 class Zahozeni final : public PrijemceRadku {
 public:
     void Radek(RadekPrikazu&) override {}
+    void Znovu() override {}
 };
 
 int VypisVstup(const Volby& v) {

@@ -3,6 +3,8 @@
 #include "amount.h"
 #include "error.h"
 #include "files.h"
+#include "json_element.h"
+#include "json_quick.h"
 #include "message_text.h"
 #include "tab_text.h"
 
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -22,19 +25,59 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr std::array<std::string_view, PocetPoli> KlicePoli = {
-    "CisloUctu",        "SmerovyKod",       "Castka", "VariabilniSymbol",
-    "KonstantniSymbol", "SpecifickySymbol", "Zprava",
-};
+using Druh = DruhJSON;
+constexpr const auto& KlicePoli = KlicePoliJSON;
 
-enum class Druh : unsigned char { Zadna, Text, Cislo, Logicka, Null, Objekt, Pole };
+// The rules of the elements, in order: each is handed over, unless an earlier one broke a
+// rule; one that breaks a rule is handed over with the fields before the fault.
+class Pravidla {
+public:
+    explicit Pravidla(PrijemceRadku& prijemce) : prijemce_(prijemce) {}
 
-// The element of the root array being read: its fields as the table's texts, and the kind of
-// each value, so the rules can be applied when it ends.
-struct Prvek {
-    bool jeObjekt = false;
-    std::array<Druh, PocetPoli> druhy{};
-    RadekPrikazu radek;
+    std::string chybaPrvku; // the rule the first faulty element broke
+
+    void Prvek(PrvekJSON& prvek) {
+        if (!chybaPrvku.empty()) {
+            return;
+        }
+        ++pocet_;
+        RadekPrikazu& radek = prvek.radek;
+        if (!prvek.jeObjekt) {
+            chybaPrvku = "prvek " + std::to_string(pocet_) + " pole není objekt";
+        }
+        for (std::size_t i = 0; i < PocetPoli && chybaPrvku.empty(); ++i) {
+            const Druh druh = prvek.druhy[i];
+            if (druh == Druh::Zadna) {
+                continue;
+            }
+            if (i == PoleCisloUctu - 1) {
+                if (druh != Druh::Text) {
+                    radek[i].clear();
+                }
+                continue;
+            }
+            if (druh == Druh::Null || druh == Druh::Objekt || druh == Druh::Pole) {
+                const char* nazevDruhu = druh == Druh::Null     ? "null"
+                                         : druh == Druh::Objekt ? "objekt"
+                                                                : "pole";
+                chybaPrvku = "prvek " + std::to_string(pocet_) + " má pod klíčem „" +
+                             std::string(KlicePoli[i]) + "“ hodnotu " + nazevDruhu +
+                             "; čekal se text, číslo nebo true či false";
+                for (std::size_t dalsi = i; dalsi < PocetPoli; ++dalsi) {
+                    radek[dalsi].clear();
+                }
+                break;
+            }
+            if (i == PoleCastka - 1) {
+                radek[i] = UpravCastku(radek[i]);
+            }
+        }
+        prijemce_.Radek(radek);
+    }
+
+private:
+    PrijemceRadku& prijemce_;
+    std::size_t pocet_ = 0; // elements handed over
 };
 
 // Streams the parser's events, keeping just the root array's elements and their fields, and
@@ -43,11 +86,10 @@ struct Prvek {
 // further element is.
 class Sber final : public nlohmann::json_sax<json> {
 public:
-    explicit Sber(PrijemceRadku& prijemce) : prijemce_(prijemce) {}
+    explicit Sber(Pravidla& pravidla) : pravidla_(pravidla) {}
 
     bool korenJePole = false;
-    std::string chyba;      // why the parse failed
-    std::string chybaPrvku; // the rule the first faulty element broke
+    std::string chyba; // why the parse failed
 
     bool null() override { return Skalar(Druh::Null, {}); }
     bool boolean(bool v) override { return Skalar(Druh::Logicka, v ? "True" : "False"); }
@@ -60,7 +102,7 @@ public:
     bool number_float(number_float_t v, const string_t&) override {
         return Skalar(Druh::Cislo, ObecnyFormat(v));
     }
-    bool string(string_t& v) override { return Skalar(Druh::Text, std::move(v)); }
+    bool string(string_t& v) override { return Skalar(Druh::Text, v); }
     bool binary(binary_t&) override { return Skalar(Druh::Null, {}); }
 
     bool start_object(std::size_t) override {
@@ -144,7 +186,8 @@ private:
         bool objekt = false;
         // An order has a few keys, for which a list is quickest; a set takes over beyond that,
         // so an object of many keys costs no quadratic time.
-        std::vector<std::string> klice;
+        std::vector<std::string> klice; // the first `pocetKlicu`; the others keep their memory
+        std::size_t pocetKlicu = 0;
         std::unordered_set<std::string> mnozina;
         int pole = -1; // the field of the member being read, in an element of the root array
 
@@ -153,14 +196,19 @@ private:
             if (!mnozina.empty()) {
                 return mnozina.insert(klic).second;
             }
-            if (std::find(klice.begin(), klice.end(), klic) != klice.end()) {
+            const auto konec = klice.begin() + static_cast<std::ptrdiff_t>(pocetKlicu);
+            if (std::find(klice.begin(), konec, klic) != konec) {
                 return false;
             }
-            klice.push_back(klic);
-            if (klice.size() > NejvyseVSeznamu) {
-                mnozina.insert(std::make_move_iterator(klice.begin()),
-                               std::make_move_iterator(klice.end()));
-                klice.clear();
+            if (pocetKlicu < klice.size()) {
+                klice[pocetKlicu] = klic;
+            } else {
+                klice.push_back(klic);
+            }
+            if (++pocetKlicu > NejvyseVSeznamu) {
+                mnozina.insert(klice.begin(),
+                               klice.begin() + static_cast<std::ptrdiff_t>(pocetKlicu));
+                pocetKlicu = 0;
             }
             return true;
         }
@@ -179,8 +227,10 @@ private:
         }
         Uroven& u = zasobnik_[hloubka_++];
         u.objekt = objekt;
-        u.klice.clear();
-        u.mnozina.clear();
+        u.pocetKlicu = 0;
+        if (!u.mnozina.empty()) {
+            u.mnozina.clear();
+        }
         u.pole = -1;
         return true;
     }
@@ -188,7 +238,7 @@ private:
     static constexpr std::size_t NejvetsiHloubka = 64;
 
     // A value begins: an element of the root array, or a field of such an element.
-    void Zacni(Druh druh, std::string&& text) {
+    void Zacni(Druh druh, std::string_view text) {
         if (!korenJePole) {
             return;
         }
@@ -203,65 +253,30 @@ private:
         } else if (hloubka_ == 2 && zasobnik_[1].objekt && zasobnik_[1].pole >= 0) {
             const auto pole = static_cast<std::size_t>(zasobnik_[1].pole);
             prvek_.druhy[pole] = druh;
-            prvek_.radek[pole] = std::move(text);
+            prvek_.radek[pole].assign(text); // into memory kept from the row before
         }
     }
 
 public:
-    // The rules of an element, field by field; it is handed over unless an earlier one broke
-    // a rule.
+    // The element being read, if any, to the rules.
     void DokonciPrvek() {
-        if (!rozpracovany_ || !chybaPrvku.empty()) {
-            return;
+        if (rozpracovany_) {
+            rozpracovany_ = false;
+            pravidla_.Prvek(prvek_);
         }
-        rozpracovany_ = false;
-        ++pocet_;
-        RadekPrikazu& radek = prvek_.radek;
-        if (!prvek_.jeObjekt) {
-            chybaPrvku = "prvek " + std::to_string(pocet_) + " pole není objekt";
-        }
-        for (std::size_t i = 0; i < PocetPoli && chybaPrvku.empty(); ++i) {
-            const Druh druh = prvek_.druhy[i];
-            if (druh == Druh::Zadna) {
-                continue;
-            }
-            if (i == PoleCisloUctu - 1) {
-                if (druh != Druh::Text) {
-                    radek[i].clear();
-                }
-                continue;
-            }
-            if (druh == Druh::Null || druh == Druh::Objekt || druh == Druh::Pole) {
-                const char* nazevDruhu = druh == Druh::Null     ? "null"
-                                         : druh == Druh::Objekt ? "objekt"
-                                                                : "pole";
-                chybaPrvku = "prvek " + std::to_string(pocet_) + " má pod klíčem „" +
-                             std::string(KlicePoli[i]) + "“ hodnotu " + nazevDruhu +
-                             "; čekal se text, číslo nebo true či false";
-                for (std::size_t dalsi = i; dalsi < PocetPoli; ++dalsi) {
-                    radek[dalsi].clear();
-                }
-                break;
-            }
-            if (i == PoleCastka - 1) {
-                radek[i] = UpravCastku(radek[i]);
-            }
-        }
-        prijemce_.Radek(radek);
     }
 
 private:
-    bool Skalar(Druh druh, std::string&& text) {
-        Zacni(druh, std::move(text));
+    bool Skalar(Druh druh, std::string_view text) {
+        Zacni(druh, text);
         return true;
     }
 
     std::vector<Uroven> zasobnik_;
     std::size_t hloubka_ = 0;
-    PrijemceRadku& prijemce_;
-    Prvek prvek_;
+    Pravidla& pravidla_;
+    PrvekJSON prvek_;
     bool rozpracovany_ = false;
-    std::size_t pocet_ = 0; // elements handed over
 };
 
 // The input as nlohmann's parser reads it: a character at a time from pieces, which arrive
@@ -326,14 +341,15 @@ bool JeBily(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Parses what `dalsi` hands over piece by piece; `nazev` names it in messages. Returns the
-// message for the user when there is nothing but white space; throws Chyba for invalid JSON.
-// The rule an element broke is left in `chybaPrvku`.
-std::optional<std::string> Cti(PrijemceRadku& prijemce,
-                               const std::function<std::string_view()>& dalsi,
-                               const std::string& nazev, std::string& chybaPrvku) {
-    // The start, up to the first character that is not white space, decides: a byte-order mark
-    // is dropped, and an empty or blank input is no document.
+// An input read piece by piece; `opakovatelny` when it can be opened again from the start.
+struct Zdroj {
+    std::function<std::string_view()> dalsi;
+    bool opakovatelny = false;
+};
+
+// The start of the input, up to the first character that is not white space: a byte-order mark
+// is dropped; empty when there is nothing but white space.
+std::string Zacatek(const std::function<std::string_view()>& dalsi) {
     std::string zacatek;
     std::size_t bily = 0;
     for (;;) {
@@ -356,17 +372,44 @@ std::optional<std::string> Cti(PrijemceRadku& prijemce,
         zacatek.erase(0, 3);
     }
     if (zacatek.find_first_not_of(" \t\r\n") == std::string::npos) {
+        zacatek.clear();
+    }
+    return zacatek;
+}
+
+// Parses the input `otevri` gives; `nazev` names it in messages. Returns the message for the
+// user when there is nothing but white space; throws Chyba for invalid JSON. The rule an
+// element broke is left in `chybaPrvku`. A plain file takes the quick road; anything else, or
+// an input that cannot be read twice, the full parser (after the quick road, from the start,
+// with the rows handed over so far forgotten).
+std::optional<std::string> Cti(PrijemceRadku& prijemce, const std::function<Zdroj()>& otevri,
+                               const std::string& nazev, std::string& chybaPrvku) {
+    Zdroj zdroj = otevri();
+    std::string zacatek = Zacatek(zdroj.dalsi);
+    if (zacatek.empty()) {
         return std::string(HlaseniPrazdnySoubor);
     }
-    Kusy kusy(dalsi);
+    if (zdroj.opakovatelny && JeRychlyJSON() && !testovaci::BezRychleCesty) {
+        Pravidla pravidla(prijemce);
+        if (CtiProstyJSON(zacatek, zdroj.dalsi,
+                          [&pravidla](PrvekJSON& prvek) { pravidla.Prvek(prvek); })) {
+            chybaPrvku = pravidla.chybaPrvku;
+            return std::nullopt;
+        }
+        prijemce.Znovu();
+        zdroj = otevri();
+        zacatek = Zacatek(zdroj.dalsi);
+    }
+    Kusy kusy(zdroj.dalsi);
     kusy.Predem(std::move(zacatek));
-    Sber sber(prijemce);
+    Pravidla pravidla(prijemce);
+    Sber sber(pravidla);
     if (!json::sax_parse(Kusy::Iterator(&kusy), Kusy::Iterator(), &sber)) {
         throw Chyba("Soubor „" + nazev + "“ není platný JSON: " + sber.chyba +
                     ". Opravte soubor, nebo vyberte jiný.");
     }
     sber.DokonciPrvek();
-    chybaPrvku = sber.chybaPrvku;
+    chybaPrvku = pravidla.chybaPrvku;
     return std::nullopt;
 }
 
@@ -376,13 +419,12 @@ std::optional<std::string> Cti(PrijemceRadku& prijemce,
 
 // Rows reach the table only once the whole text has proved valid JSON; those before a faulty
 // element do, and the faulty one with the fields before the fault.
-std::optional<std::string> DoTabulky(TabulkaPrikazu& tabulka,
-                                     const std::function<std::string_view()>& dalsi,
+std::optional<std::string> DoTabulky(TabulkaPrikazu& tabulka, const std::function<Zdroj()>& otevri,
                                      const std::string& nazev) {
     TabulkaPrikazu nove;
     RadkyDoTabulky prijemce(nove);
     std::string chyba;
-    auto hlaseni = Cti(prijemce, dalsi, nazev, chyba);
+    auto hlaseni = Cti(prijemce, otevri, nazev, chyba);
     tabulka.Pripoj(std::move(nove));
     if (!chyba.empty()) {
         ChybaPrvku(nazev, chyba);
@@ -390,32 +432,43 @@ std::optional<std::string> DoTabulky(TabulkaPrikazu& tabulka,
     return hlaseni;
 }
 
-std::function<std::string_view()> JedenKus(std::string_view bajty) {
-    return [bajty]() mutable {
-        const std::string_view kus = bajty;
-        bajty = {};
-        return kus;
+std::function<Zdroj()> ZBajtu(std::string_view bajty) {
+    return [bajty] {
+        return Zdroj{[bajty]() mutable {
+                         const std::string_view kus = bajty;
+                         bajty = {};
+                         return kus;
+                     },
+                     true};
+    };
+}
+
+std::function<Zdroj()> ZeSouboru(const std::string& cesta) {
+    return [&cesta] {
+        auto soubor = std::make_shared<CtenySoubor>(cesta);
+        const bool opakovatelny = soubor->Bezny();
+        return Zdroj{[soubor] { return soubor->Dalsi(); }, opakovatelny};
     };
 }
 
 } // namespace
 
+namespace testovaci {
+bool BezRychleCesty = false;
+} // namespace testovaci
+
 std::optional<std::string> NactiJSONZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty,
                                            const std::string& nazev) {
-    return DoTabulky(tabulka, JedenKus(bajty), nazev);
+    return DoTabulky(tabulka, ZBajtu(bajty), nazev);
 }
 
 std::optional<std::string> NactiJSON(TabulkaPrikazu& tabulka, const std::string& cesta) {
-    CtenySoubor soubor(cesta);
-    return DoTabulky(
-        tabulka, [&soubor] { return soubor.Dalsi(); }, cesta);
+    return DoTabulky(tabulka, ZeSouboru(cesta), cesta);
 }
 
 std::optional<std::string> CtiJSON(PrijemceRadku& prijemce, const std::string& cesta) {
-    CtenySoubor soubor(cesta);
     std::string chyba;
-    auto hlaseni = Cti(
-        prijemce, [&soubor] { return soubor.Dalsi(); }, cesta, chyba);
+    auto hlaseni = Cti(prijemce, ZeSouboru(cesta), cesta, chyba);
     if (!chyba.empty()) {
         ChybaPrvku(cesta, chyba);
     }

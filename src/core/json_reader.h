@@ -24,4 +24,9 @@ std::optional<std::string> CtiJSON(PrijemceRadku& prijemce, const std::string& c
 std::optional<std::string> NactiJSONZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty,
                                            const std::string& nazev);
 
+namespace testovaci {
+// A seam for tests: every input takes the full parser, as the quick road must agree with it.
+extern bool BezRychleCesty;
+} // namespace testovaci
+
 } // namespace halvek

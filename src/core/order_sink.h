@@ -13,21 +13,26 @@ public:
     virtual ~PrijemceRadku() = default;
     // The row's fields may be moved from: the reader fills them anew.
     virtual void Radek(RadekPrikazu& radek) = 0;
+    // The reader starts again from the beginning: every row handed over so far is forgotten.
+    virtual void Znovu() = 0;
 };
 
 // Appends the rows to a table.
 class RadkyDoTabulky final : public PrijemceRadku {
 public:
-    explicit RadkyDoTabulky(TabulkaPrikazu& tabulka) : tabulka_(tabulka) {}
+    explicit RadkyDoTabulky(TabulkaPrikazu& tabulka)
+        : tabulka_(tabulka), zacatek_(tabulka.PocetRadku()) {}
     void Radek(RadekPrikazu& radek) override {
         const std::size_t r = tabulka_.PridejRadek();
         for (int sloupec = 1; sloupec <= PocetPoli; ++sloupec) {
             tabulka_.Zapis(r, sloupec, std::move(radek[static_cast<std::size_t>(sloupec - 1)]));
         }
     }
+    void Znovu() override { tabulka_.Zkrat(zacatek_); }
 
 private:
     TabulkaPrikazu& tabulka_;
+    std::size_t zacatek_;
 };
 
 } // namespace halvek

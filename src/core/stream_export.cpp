@@ -17,6 +17,25 @@ constexpr std::size_t VelikostKusu = std::size_t{256} << 10;
 PrubeznyExport::PrubeznyExport(const Nastaveni& nastaveni, const Datum& datum,
                                const SeznamBank& banky, const std::string& cesta)
     : nastaveni_(nastaveni), datum_(datum), banky_(banky), cesta_(cesta) {
+    Otevri();
+}
+
+void PrubeznyExport::Znovu() {
+    zapis_.reset(); // the temporary file goes
+    bajty_.clear();
+    delkaHlavicky_ = 0;
+    pocet_ = 0;
+    zakladni_.reset();
+    chybaPoli_.reset();
+    celkem_ = 0;
+    prvni_.reset();
+    upozorneni_.clear();
+    konceUpozorneni_.clear();
+    duplicity_ = HledaniDuplicit();
+    Otevri();
+}
+
+void PrubeznyExport::Otevri() {
     if (!cesta_.empty()) {
         try {
             zapis_ = std::make_unique<AtomickyZapis>(cesta_);

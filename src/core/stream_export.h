@@ -31,6 +31,7 @@ public:
     ~PrubeznyExport() override;
 
     void Radek(RadekPrikazu& r) override;
+    void Znovu() override;
 
     // Once the reader is done: the export's refusal, when it refuses the batch.
     std::optional<ChybaExportu> Odmitnuti() const;
@@ -42,6 +43,7 @@ public:
     std::string Dokonci();
 
 private:
+    void Otevri();
     void ZapisPolozku(const RadekPrikazu& r);
     void Vyprazdni();
 

@@ -1,4 +1,5 @@
 #include "error.h"
+#include "json_quick.h"
 #include "json_reader.h"
 #include "test_support.h"
 
@@ -119,3 +120,83 @@ TEST(NactiJSON, ParserErrorsInCzechWithThePlaceAndTheDetail) {
 }
 
 } // namespace
+
+namespace {
+
+struct Precteno {
+    V radky;
+    std::string zprava;
+};
+
+Precteno PrectiJSON(const std::string& text, bool bezRychle) {
+    testovaci::BezRychleCesty = bezRychle;
+    TabulkaPrikazu t;
+    Precteno p;
+    try {
+        p.zprava = NactiJSONZBajtu(t, text, "x.json").value_or("");
+    } catch (const Chyba& e) {
+        p.zprava = e.what();
+    }
+    testovaci::BezRychleCesty = false;
+    p.radky = RadkyJakoText(t);
+    return p;
+}
+
+} // namespace
+
+// Plain files take the quick road, everything else the full parser; both give the same rows and
+// messages. A file the quick road would get wrong must not take it.
+TEST(NactiJSON, QuickRoadTakesPlainFilesAndAgreesWithTheFullParser) {
+    const struct {
+        std::string text;
+        bool prosty;
+    } pripady[] = {
+        {R"([{"CisloUctu": "19-2000145399", "SmerovyKod": "0800", "Castka": 1500.5,
+             "VariabilniSymbol": 123, "KonstantniSymbol": "0308", "Zprava": "a"}])",
+         true},
+        {"\xEF\xBB\xBF [ ] ", true},
+        {R"([{"Zprava": "P\u0159\u00edli\u0161 \"x\" \\u \/ \n\t", "Castka": "1 500,5"}])", true},
+        {R"([{"CisloUctu": 12, "Castka": -1e2, "Zprava": true, "x": false, "y": 1.25E-3}])", true},
+        {R"([{"Castka": 123456789012345678}, {"Castka": -0.0}, {"Castka": 0}])", true},
+        {R"([{"a": "{[\"]}"}, {}])", true}, // brackets and quotes inside texts
+        // Not plain: the full parser decides.
+        {R"([{"Castka": 1234567890123456789}])", false}, // past 18 digits
+        {R"([{"Castka": -0}])", false},
+        {R"([{"Castka": 1e400}])", false},
+        {R"([{"Castka": 1e-400}])", false},
+        {R"([{"Zprava": "\ud83d\ude00"}])", false}, // a surrogate pair
+        {R"([{"Zprava": "\ud83d"}])", false},
+        {"[{\"Zprava\": \"a\tb\"}]", false}, // a control character in a text
+        {R"([{"Castka": 1, "Castka": 2}])", false},
+        {R"([{"Zprava": null}])", false},
+        {R"([{"Zprava": {"a": 1}}])", false},
+        {R"([{"x": [1, 2]}])", false},
+        {R"([1, {"Castka": 2}])", false},
+        {R"({"Castka": 1})", false},
+        {R"([{"Castka": 1},])", false},
+        {R"([{"Castka": 1}] x)", false},
+        {R"([{"Castka": 1 "Zprava": "a"}])", false},
+        {R"([{"Castka": 01}])", false},
+        {R"([{"Castka": 1.}])", false},
+        {R"([{"Zprava": "a})", false},
+        {"[{\"Zprava\": \"\xC3\x28\"}]", false}, // no UTF-8
+    };
+    for (const auto& p : pripady) {
+        const Precteno rychle = PrectiJSON(p.text, false);
+        const Precteno uplne = PrectiJSON(p.text, true);
+        EXPECT_EQ(rychle.radky, uplne.radky) << p.text;
+        EXPECT_EQ(rychle.zprava, uplne.zprava) << p.text;
+        if (JeRychlyJSON()) {
+            std::size_t prvku = 0;
+            std::string text = p.text;
+            if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+                text.erase(0, 3);
+            }
+            EXPECT_EQ(
+                CtiProstyJSON(
+                    text, [] { return std::string_view(); }, [&prvku](PrvekJSON&) { ++prvku; }),
+                p.prosty)
+                << p.text;
+        }
+    }
+}
