@@ -1,10 +1,12 @@
 // Any rows that pass the checks, read as tab-separated text, XML ("<...") or JSON ("[..."),
 // give lines whose fixed columns sit where the layout says, CR LF only at the end of a line,
-// no other control character, and bytes that are valid code page 1250.
+// no other control character, and bytes that are valid code page 1250; the converter's row by
+// row export refuses, warns and writes exactly as the whole table's.
 
 #include "error.h"
 #include "export.h"
 #include "json_reader.h"
+#include "stream_export.h"
 #include "tab_text.h"
 #include "xml_reader.h"
 
@@ -70,11 +72,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     n.ZpravaProOdesilatele = size % 3 != 0;
     n.CisloKlienta = "1234567890";
     n.CisloUctu = "19-1122334455";
-    if (ZkontrolujExport(tabulka, n)) {
+    // Row by row, as the converter goes, the same refusal, warnings and bytes.
+    const Datum datum{2025, 6, 10};
+    PrubeznyExport prubezne(n, datum, SeznamBank::Vestaveny(), "");
+    for (RadekPrikazu r : tabulka.Radky()) {
+        prubezne.Radek(r);
+    }
+    const auto odmitnuti = ZkontrolujExport(tabulka, n);
+    const auto odmitnutiPrubezne = prubezne.Odmitnuti();
+    Over(odmitnuti.has_value() == odmitnutiPrubezne.has_value());
+    if (odmitnuti) {
+        Over(odmitnuti->zprava == odmitnutiPrubezne->zprava &&
+             odmitnuti->druh == odmitnutiPrubezne->druh);
         return 0;
     }
-    const auto radky = VytvorRadkyABO(tabulka, n, Datum{2025, 6, 10});
+    std::string upozorneni;
+    for (const Nalez& x : UpozorneniDavky(tabulka, n, datum, datum, SeznamBank::Vestaveny())) {
+        upozorneni += PopisNalezu(x) + '\n';
+    }
+    std::size_t pocetUpozorneni = 0;
+    Over(prubezne.Upozorneni(datum, pocetUpozorneni) == upozorneni);
+    const auto radky = VytvorRadkyABO(tabulka, n, datum);
     const std::string bajty = BajtySouboruABO(radky);
+    Over(BajtyABO(tabulka, n, datum) == bajty);
+    Over(prubezne.Dokonci() == bajty);
     const std::size_t pocet = tabulka.PocetRadku();
     Over(radky.size() == pocet + 5);
     // Each line's bytes, one a character.
