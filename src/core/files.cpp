@@ -2,6 +2,7 @@
 
 #include "temp_name.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -86,6 +87,53 @@ std::string ZakladDocasneho(const std::string& nazev) {
 namespace testovaci {
 int (*PredPrejmenovanim)() = nullptr;
 } // namespace testovaci
+
+namespace {
+// Written to the file in pieces of this size.
+constexpr std::size_t VelikostKusu = std::size_t{1} << 20;
+} // namespace
+
+AtomickyZapis::AtomickyZapis(const std::string& cesta) : cil_(OtevriCil(cesta)) {}
+
+AtomickyZapis::~AtomickyZapis() {
+    if (!hotovo_) {
+        Zrus(*cil_);
+    }
+}
+
+void AtomickyZapis::Vyprazdni() {
+    ZapisKus(*cil_, buf_);
+    buf_.clear();
+    zapsano_ = true;
+}
+
+void AtomickyZapis::Pridej(std::string_view bajty) {
+    if (JeZarizeni(*cil_) || buf_.size() + bajty.size() < VelikostKusu) {
+        buf_.append(bajty);
+        return;
+    }
+    Vyprazdni();
+    if (bajty.size() < VelikostKusu) {
+        buf_.append(bajty);
+    } else {
+        ZapisKus(*cil_, bajty);
+    }
+}
+
+void AtomickyZapis::PrepisZacatek(std::string_view bajty) {
+    if (!zapsano_) {
+        buf_.replace(0, std::min(bajty.size(), buf_.size()), bajty);
+        return;
+    }
+    Vyprazdni();
+    ZapisNaZacatek(*cil_, bajty);
+}
+
+void AtomickyZapis::Dokonci() {
+    Nahrad(*cil_, buf_);
+    buf_.clear();
+    hotovo_ = true;
+}
 
 void ZapisSouborAtomicky(const std::string& cesta, const std::string& obsah) {
     AtomickyZapis zapis(cesta);

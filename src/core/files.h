@@ -53,8 +53,27 @@ public:
     void Dokonci();
 
 private:
-    struct Stav;
-    std::unique_ptr<Stav> s_;
+    // The platform's part: the temporary file (or the device) and what is done with it. On
+    // failure each removes the temporary file and throws Chyba naming the file.
+    struct Cil;
+    struct SmazCil {
+        void operator()(Cil* cil) const;
+    };
+    using UkazatelCile = std::unique_ptr<Cil, SmazCil>;
+    static UkazatelCile OtevriCil(const std::string& cesta);
+    static bool JeZarizeni(const Cil& cil);
+    static void ZapisKus(Cil& cil, std::string_view bajty);
+    static void ZapisNaZacatek(Cil& cil, std::string_view bajty);
+    // Writes the rest and replaces the file; a device gets everything at once.
+    static void Nahrad(Cil& cil, std::string_view zbytek);
+    static void Zrus(Cil& cil);
+
+    void Vyprazdni();
+
+    UkazatelCile cil_;
+    std::string buf_; // what waits to be written; for a device, everything
+    bool zapsano_ = false;
+    bool hotovo_ = false;
 };
 
 // Replaces the file through a temporary file beside it and a rename, so the old file stays

@@ -51,7 +51,7 @@ private:
 // Inputs are read whole; beyond this an input is surely no batch of orders.
 constexpr std::size_t NejvetsiSoubor = std::size_t{2} << 30;
 
-// Reads and writes go in pieces of this size.
+// Files are read in pieces of this size.
 constexpr std::size_t VelikostBloku = std::size_t{1} << 20;
 
 std::string SlozkaSouboru(const std::string& cesta) {
@@ -196,7 +196,7 @@ void ZapisVse(int fd, std::string_view obsah, const std::function<void(int)>& se
 }
 
 // Devices and pipes are written into; there is nothing to replace.
-void ZapisDoZarizeni(const std::string& cesta, const std::string& obsah) {
+void ZapisDoZarizeni(const std::string& cesta, std::string_view obsah) {
     Popisovac fd(::open(cesta.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     if (fd.get() < 0) {
         throw Chyba(Chybne("Nelze zapsat soubor", cesta, errno));
@@ -258,48 +258,36 @@ void UklidOpusteneDocasne(const std::string& slozka, const std::string& zaklad) 
 
 } // namespace
 
-struct AtomickyZapis::Stav {
+struct AtomickyZapis::Cil {
     std::string zadana;
     std::string cesta;
-    std::string docasny; // empty for a device or a pipe, which is written into at the end
+    bool zarizeni = false; // a device or a pipe, written into at the end
+    std::string docasny;
     int fd = -1;
-    std::string buf; // what waits to be written; for a device, everything
-    bool zapsano = false;
-    bool hotovo = false;
 
     [[noreturn]] void Selhani(int cislo) {
-        Zrus();
+        Zrus(*this);
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, cislo));
-    }
-    void Zrus() {
-        if (fd >= 0) {
-            ::close(fd);
-            fd = -1;
-        }
-        if (!docasny.empty()) {
-            OznacRozepsanySoubor(nullptr);
-            ::unlink(docasny.c_str());
-            docasny.clear();
-        }
-    }
-    void Vyprazdni() {
-        ZapisVse(fd, buf, [&](int cislo) { Selhani(cislo); });
-        buf.clear();
-        zapsano = true;
     }
 };
 
-AtomickyZapis::AtomickyZapis(const std::string& zadana) : s_(std::make_unique<Stav>()) {
-    s_->zadana = zadana;
-    s_->cesta = KonecOdkazu(zadana);
-    const std::string& cesta = s_->cesta;
+void AtomickyZapis::SmazCil::operator()(Cil* cil) const {
+    delete cil;
+}
+
+AtomickyZapis::UkazatelCile AtomickyZapis::OtevriCil(const std::string& zadana) {
+    UkazatelCile cil(new Cil);
+    cil->zadana = zadana;
+    cil->cesta = KonecOdkazu(zadana);
+    const std::string& cesta = cil->cesta;
     struct stat info {};
     const bool existuje = ::stat(cesta.c_str(), &info) == 0;
     if (existuje && S_ISDIR(info.st_mode)) {
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, EISDIR));
     }
     if (existuje && !S_ISREG(info.st_mode)) {
-        return; // devices and pipes are written into; there is nothing to replace
+        cil->zarizeni = true; // written into: there is nothing to replace
+        return cil;
     }
     const std::string slozka = SlozkaSouboru(cesta);
     const std::string zaklad = ZakladDocasneho(cesta.substr(slozka.size()));
@@ -329,83 +317,76 @@ AtomickyZapis::AtomickyZapis(const std::string& zadana) : s_(std::make_unique<St
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, errno));
     }
     OznacRozepsanySoubor(docasny.c_str());
-    s_->docasny = docasny;
-    s_->fd = fdCislo;
+    cil->docasny = docasny;
+    cil->fd = fdCislo;
     // A replaced file keeps its permissions.
     if (existuje) {
         ::fchmod(fdCislo, info.st_mode & 07777);
     }
+    return cil;
 }
 
-AtomickyZapis::~AtomickyZapis() {
-    if (!s_->hotovo) {
-        s_->Zrus();
-    }
+bool AtomickyZapis::JeZarizeni(const Cil& cil) {
+    return cil.zarizeni;
 }
 
-void AtomickyZapis::Pridej(std::string_view bajty) {
-    Stav& s = *s_;
-    if (s.fd < 0 || s.buf.size() + bajty.size() < VelikostBloku) {
-        s.buf.append(bajty);
-        return;
-    }
-    s.Vyprazdni();
-    if (bajty.size() < VelikostBloku) {
-        s.buf.append(bajty);
-    } else {
-        ZapisVse(s.fd, bajty, [&](int cislo) { s.Selhani(cislo); });
-    }
+void AtomickyZapis::ZapisKus(Cil& cil, std::string_view bajty) {
+    ZapisVse(cil.fd, bajty, [&](int cislo) { cil.Selhani(cislo); });
 }
 
-void AtomickyZapis::PrepisZacatek(std::string_view bajty) {
-    if (!s_->zapsano) {
-        s_->buf.replace(0, std::min(bajty.size(), s_->buf.size()), bajty);
-        return;
-    }
-    s_->Vyprazdni();
+void AtomickyZapis::ZapisNaZacatek(Cil& cil, std::string_view bajty) {
     for (std::size_t hotovo = 0; hotovo < bajty.size();) {
-        const ssize_t n = ::pwrite(s_->fd, bajty.data() + hotovo, bajty.size() - hotovo,
+        const ssize_t n = ::pwrite(cil.fd, bajty.data() + hotovo, bajty.size() - hotovo,
                                    static_cast<off_t>(hotovo));
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            s_->Selhani(n < 0 ? errno : EIO);
+            cil.Selhani(n < 0 ? errno : EIO);
         }
         hotovo += static_cast<std::size_t>(n);
     }
 }
 
-void AtomickyZapis::Dokonci() {
-    Stav& s = *s_;
-    if (s.docasny.empty()) {
-        ZapisDoZarizeni(s.cesta, s.buf);
-        s.hotovo = true;
+void AtomickyZapis::Nahrad(Cil& cil, std::string_view zbytek) {
+    if (JeZarizeni(cil)) {
+        ZapisDoZarizeni(cil.cesta, zbytek);
         return;
     }
-    s.Vyprazdni();
-    if (::fsync(s.fd) != 0) {
-        s.Selhani(errno);
+    ZapisKus(cil, zbytek);
+    if (::fsync(cil.fd) != 0) {
+        cil.Selhani(errno);
     }
     // The lock lives on in a copy of the descriptor until the rename, so no cleaning takes
     // the file, while the close still reports a late write error before anything is replaced.
-    const Popisovac zamek(::dup(s.fd));
-    const int fd = s.fd;
-    s.fd = -1;
+    const Popisovac zamek(::dup(cil.fd));
+    const int fd = cil.fd;
+    cil.fd = -1;
     if (::close(fd) != 0) {
-        s.Selhani(errno);
+        cil.Selhani(errno);
     }
     if (testovaci::PredPrejmenovanim) {
         if (const int cislo = testovaci::PredPrejmenovanim(); cislo != 0) {
-            s.Selhani(cislo);
+            cil.Selhani(cislo);
         }
     }
-    if (::rename(s.docasny.c_str(), s.cesta.c_str()) != 0) {
-        s.Selhani(errno);
+    if (::rename(cil.docasny.c_str(), cil.cesta.c_str()) != 0) {
+        cil.Selhani(errno);
     }
     OznacRozepsanySoubor(nullptr);
-    s.docasny.clear();
-    s.hotovo = true;
+    cil.docasny.clear();
+}
+
+void AtomickyZapis::Zrus(Cil& cil) {
+    if (cil.fd >= 0) {
+        ::close(cil.fd);
+        cil.fd = -1;
+    }
+    if (!cil.docasny.empty()) {
+        OznacRozepsanySoubor(nullptr);
+        ::unlink(cil.docasny.c_str());
+        cil.docasny.clear();
+    }
 }
 
 bool SouborExistuje(const std::string& cesta) {

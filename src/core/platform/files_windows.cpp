@@ -105,7 +105,7 @@ private:
 // Inputs are read whole; beyond this an input is surely no batch of orders.
 constexpr std::size_t NejvetsiSoubor = std::size_t{2} << 30;
 
-// Reads and writes go in pieces of this size.
+// Files are read in pieces of this size.
 constexpr std::size_t VelikostBloku = std::size_t{1} << 20;
 
 bool JeSlozka(const std::wstring& cesta) {
@@ -297,41 +297,27 @@ std::string NactiSoubor(const std::string& cesta) {
     return obsah;
 }
 
-struct AtomickyZapis::Stav {
+struct AtomickyZapis::Cil {
     std::string zadana;
-    std::wstring siroka;  // the file replaced
-    std::wstring docasny; // empty for a device or a pipe, which is written into at the end
+    std::wstring siroka;   // the file replaced
+    bool zarizeni = false; // a device or a pipe, written into at the end
+    std::wstring docasny;
     DWORD atributy = INVALID_FILE_ATTRIBUTES; // of the file replaced, when it exists
     HANDLE h = INVALID_HANDLE_VALUE;
-    std::string buf; // what waits to be written; for a device, everything
-    bool zapsano = false;
-    bool hotovo = false;
 
     [[noreturn]] void Selhani(int cislo) {
-        Zrus();
+        Zrus(*this);
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, cislo));
-    }
-    void Zrus() {
-        if (h != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(h);
-            h = INVALID_HANDLE_VALUE;
-        }
-        if (!docasny.empty()) {
-            OznacRozepsanySoubor(nullptr);
-            ::DeleteFileW(docasny.c_str());
-            docasny.clear();
-        }
-    }
-    void Vyprazdni() {
-        ZapisVse(h, buf, [&](int cislo) { Selhani(cislo); });
-        buf.clear();
-        zapsano = true;
     }
 };
 
-AtomickyZapis::AtomickyZapis(const std::string& zadana) : s_(std::make_unique<Stav>()) {
-    Stav& s = *s_;
-    s.zadana = zadana;
+void AtomickyZapis::SmazCil::operator()(Cil* cil) const {
+    delete cil;
+}
+
+AtomickyZapis::UkazatelCile AtomickyZapis::OtevriCil(const std::string& zadana) {
+    UkazatelCile cil(new Cil);
+    cil->zadana = zadana;
     std::string cesta = zadana;
     std::wstring siroka = ProSystem(cesta);
     DWORD atributy = ::GetFileAttributesW(siroka.c_str());
@@ -340,17 +326,17 @@ AtomickyZapis::AtomickyZapis(const std::string& zadana) : s_(std::make_unique<St
         Rukojet odkaz(::CreateFileW(siroka.c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        wchar_t cil[32768];
+        wchar_t konecny[32768];
         const DWORD n =
-            odkaz.platna() ? ::GetFinalPathNameByHandleW(odkaz.get(), cil, 32768, 0) : 0;
+            odkaz.platna() ? ::GetFinalPathNameByHandleW(odkaz.get(), konecny, 32768, 0) : 0;
         if (n > 0 && n < 32768) {
-            siroka.assign(cil, n);
+            siroka.assign(konecny, n);
             cesta = windows::Utf8(siroka);
             atributy = ::GetFileAttributesW(siroka.c_str());
         }
     }
-    s.siroka = siroka;
-    s.atributy = atributy;
+    cil->siroka = siroka;
+    cil->atributy = atributy;
     const bool existuje = atributy != INVALID_FILE_ATTRIBUTES;
     if (existuje && (atributy & FILE_ATTRIBUTE_DIRECTORY)) {
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, EISDIR));
@@ -361,7 +347,8 @@ AtomickyZapis::AtomickyZapis(const std::string& zadana) : s_(std::make_unique<St
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, 0, nullptr));
         if (sonda.platna() && ::GetFileType(sonda.get()) != FILE_TYPE_DISK) {
-            return;
+            cil->zarizeni = true;
+            return cil;
         }
     }
     // The user marked it read-only: it is not replaced behind his back.
@@ -384,7 +371,7 @@ AtomickyZapis::AtomickyZapis(const std::string& zadana) : s_(std::make_unique<St
             slozka + zaklad + std::string(ZnackaDocasneho) + pripona + std::string(KonecDocasneho);
         docasnySiroky = ProSystem(docasny);
         // Shared for deletion only, so that an interruption can remove it and the rename
-        // below can move it while it stays open.
+        // at the end can move it while it stays open.
         hCislo = ::CreateFileW(docasnySiroky.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         chyba = ::GetLastError();
@@ -396,85 +383,77 @@ AtomickyZapis::AtomickyZapis(const std::string& zadana) : s_(std::make_unique<St
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, CisloChyby(chyba)));
     }
     OznacRozepsanySoubor(docasny.c_str());
-    s.h = hCislo;
-    s.docasny = docasnySiroky;
+    cil->h = hCislo;
+    cil->docasny = docasnySiroky;
+    return cil;
 }
 
-AtomickyZapis::~AtomickyZapis() {
-    if (!s_->hotovo) {
-        s_->Zrus();
-    }
+bool AtomickyZapis::JeZarizeni(const Cil& cil) {
+    return cil.zarizeni;
 }
 
-void AtomickyZapis::Pridej(std::string_view bajty) {
-    Stav& s = *s_;
-    if (s.h == INVALID_HANDLE_VALUE || s.buf.size() + bajty.size() < VelikostBloku) {
-        s.buf.append(bajty);
-        return;
-    }
-    s.Vyprazdni();
-    if (bajty.size() < VelikostBloku) {
-        s.buf.append(bajty);
-    } else {
-        ZapisVse(s.h, bajty, [&](int cislo) { s.Selhani(cislo); });
-    }
+void AtomickyZapis::ZapisKus(Cil& cil, std::string_view bajty) {
+    ZapisVse(cil.h, bajty, [&](int cislo) { cil.Selhani(cislo); });
 }
 
-void AtomickyZapis::PrepisZacatek(std::string_view bajty) {
-    Stav& s = *s_;
-    if (!s.zapsano) {
-        s.buf.replace(0, std::min(bajty.size(), s.buf.size()), bajty);
-        return;
-    }
-    s.Vyprazdni();
+void AtomickyZapis::ZapisNaZacatek(Cil& cil, std::string_view bajty) {
     LARGE_INTEGER nula{};
-    if (!::SetFilePointerEx(s.h, nula, nullptr, FILE_BEGIN)) {
-        s.Selhani(CisloChyby(::GetLastError()));
+    if (!::SetFilePointerEx(cil.h, nula, nullptr, FILE_BEGIN)) {
+        cil.Selhani(CisloChyby(::GetLastError()));
     }
-    ZapisVse(s.h, bajty, [&](int cislo) { s.Selhani(cislo); });
-    if (!::SetFilePointerEx(s.h, nula, nullptr, FILE_END)) {
-        s.Selhani(CisloChyby(::GetLastError()));
+    ZapisKus(cil, bajty);
+    if (!::SetFilePointerEx(cil.h, nula, nullptr, FILE_END)) {
+        cil.Selhani(CisloChyby(::GetLastError()));
     }
 }
 
-void AtomickyZapis::Dokonci() {
-    Stav& s = *s_;
-    if (s.docasny.empty()) {
-        ZapisDoZarizeni(s.siroka, s.zadana, s.buf);
-        s.hotovo = true;
+void AtomickyZapis::Nahrad(Cil& cil, std::string_view zbytek) {
+    if (cil.zarizeni) {
+        ZapisDoZarizeni(cil.siroka, cil.zadana, zbytek);
         return;
     }
-    s.Vyprazdni();
-    if (!::FlushFileBuffers(s.h)) {
-        s.Selhani(CisloChyby(::GetLastError()));
+    ZapisKus(cil, zbytek);
+    if (!::FlushFileBuffers(cil.h)) {
+        cil.Selhani(CisloChyby(::GetLastError()));
     }
     // A replaced file keeps its attributes (hidden, archive).
-    if (s.atributy != INVALID_FILE_ATTRIBUTES) {
+    if (cil.atributy != INVALID_FILE_ATTRIBUTES) {
         FILE_BASIC_INFO zakladni{};
         zakladni.FileAttributes =
-            s.atributy & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+            cil.atributy & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
         if (zakladni.FileAttributes != 0) {
-            ::SetFileInformationByHandle(s.h, FileBasicInfo, &zakladni, sizeof zakladni);
+            ::SetFileInformationByHandle(cil.h, FileBasicInfo, &zakladni, sizeof zakladni);
         }
     }
     if (testovaci::PredPrejmenovanim) {
         if (const int cislo = testovaci::PredPrejmenovanim(); cislo != 0) {
-            s.Selhani(cislo);
+            cil.Selhani(cislo);
         }
     }
     // One rename, which either replaces the file or leaves it as it was. ReplaceFileW keeps more
     // of the old file, but when it fails half-way the old file may be left under another name.
     // The file stays open meanwhile, so no cleaning by another writer takes it.
-    if (!::MoveFileExW(s.docasny.c_str(), s.siroka.c_str(),
+    if (!::MoveFileExW(cil.docasny.c_str(), cil.siroka.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        s.Selhani(CisloChyby(::GetLastError()));
+        cil.Selhani(CisloChyby(::GetLastError()));
     }
     OznacRozepsanySoubor(nullptr);
-    s.docasny.clear();
-    ::CloseHandle(s.h);
-    s.h = INVALID_HANDLE_VALUE;
-    s.hotovo = true;
+    cil.docasny.clear();
+    ::CloseHandle(cil.h);
+    cil.h = INVALID_HANDLE_VALUE;
+}
+
+void AtomickyZapis::Zrus(Cil& cil) {
+    if (cil.h != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(cil.h);
+        cil.h = INVALID_HANDLE_VALUE;
+    }
+    if (!cil.docasny.empty()) {
+        OznacRozepsanySoubor(nullptr);
+        ::DeleteFileW(cil.docasny.c_str());
+        cil.docasny.clear();
+    }
 }
 
 bool SouborExistuje(const std::string& cesta) {
