@@ -61,7 +61,7 @@ bool Pricti(std::int64_t& soucet, std::int64_t h) {
 
 // What one amount cell adds to the total; false when it is no plain number of hellers and only
 // the whole sum can say (normalised text beyond 64 bits).
-bool HalereProSoucet(const std::string& castka, char desetinny, std::int64_t& h) {
+bool HalereProSoucet(std::string_view castka, char desetinny, std::int64_t& h) {
     h = 0;
     if (castka.empty()) {
         return true;
@@ -107,9 +107,9 @@ void ModelTabulky::PrictiRadky(std::size_t od) {
         presny_ = true;
         od = 0;
     }
-    const auto& radky = tabulka_.Radky();
-    halere_.resize(radky.size());
-    for (std::size_t i = od; i < radky.size(); ++i) {
+    const std::size_t pocet = tabulka_.PocetRadku();
+    halere_.resize(pocet);
+    for (std::size_t i = od; i < pocet; ++i) {
         Zapocitej(i, +1);
     }
 }
@@ -142,8 +142,8 @@ double ModelTabulky::Soucet() const {
     // the export would read them.
     std::int64_t halere = 0;
     double navic = 0;
-    for (const RadekPrikazu& r : tabulka_.Radky()) {
-        const std::string& castka = r[PoleCastka - 1];
+    for (std::size_t i = 0; i < tabulka_.PocetRadku(); ++i) {
+        const std::string_view castka = tabulka_.Pole(i, PoleCastka);
         std::int64_t h = 0;
         if (HalereProSoucet(castka, desetinny_, h) && Pricti(halere, h)) {
             continue;
@@ -196,9 +196,11 @@ QVariant ModelTabulky::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-        return QString::fromStdString(
-            tabulka_.Pole(static_cast<std::size_t>(index.row()), index.column() + 1));
+    case Qt::EditRole: {
+        const std::string_view text =
+            tabulka_.Pole(static_cast<std::size_t>(index.row()), index.column() + 1);
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(PopisSloupce(index.column() + 1).zarovnani | Qt::AlignVCenter);
     case Qt::BackgroundRole:

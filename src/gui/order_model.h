@@ -50,7 +50,7 @@ private:
     ZnackyTabulky znacky_;
     // Each row's amount in hellers; Zvlastni for a text only the whole sum can read.
     static constexpr std::int64_t Zvlastni = std::numeric_limits<std::int64_t>::min();
-    std::vector<std::int64_t> halere_;
+    std::vector<std::int64_t, AlokatorVelkych<std::int64_t>> halere_;
     std::int64_t soucet_ = 0;
     std::size_t pocetZvlastnich_ = 0;
     bool presny_ = true; // false once the running sum left 64 bits
