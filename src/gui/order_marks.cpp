@@ -180,8 +180,7 @@ void ZnackyTabulky::Prepocitej(const TabulkaPrikazu& tabulka) {
 void ZnackyTabulky::Pridej(const TabulkaPrikazu& tabulka, std::size_t od) {
     radky_.resize(tabulka.PocetRadku());
     podleOtisku_.Rezervuj(radky_.size());
-    for (std::size_t i = od; i < radky_.size(); ++i) {
-        Oznac(tabulka, i);
+    auto dokonci = [&](std::size_t i) {
         Radek& r = radky_[i];
         if (r.porovnatelny) {
             // Rows come in order, so only an earlier row can make this one a duplicate.
@@ -189,6 +188,20 @@ void ZnackyTabulky::Pridej(const TabulkaPrikazu& tabulka, std::size_t od) {
             podleOtisku_.Pridej(r.otisk, i);
         }
         Zapocti(r, +1);
+    };
+    // A row's slot is far off in memory: it is fetched while the next row is checked, and
+    // only then looked at.
+    for (std::size_t i = od; i < radky_.size(); ++i) {
+        Oznac(tabulka, i);
+        if (radky_[i].porovnatelny) {
+            podleOtisku_.Predcti(radky_[i].otisk);
+        }
+        if (i > od) {
+            dokonci(i - 1);
+        }
+    }
+    if (radky_.size() > od) {
+        dokonci(radky_.size() - 1);
     }
 }
 

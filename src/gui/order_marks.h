@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+#include <xmmintrin.h>
+#endif
+
 namespace halvek::gui {
 
 enum class Znacka : std::uint8_t { Zadna = 0, Upozorneni = 1, Chyba = 2 };
@@ -49,6 +53,22 @@ private:
         void Rezervuj(std::size_t pocet);
         void Pridej(std::uint64_t otisk, std::size_t radek);
         void Odeber(std::uint64_t otisk, std::size_t radek);
+        // Asks the processor for the slot of this hash ahead of its use.
+        void Predcti(std::uint64_t otisk) const {
+            if (!polozky_.empty()) {
+                const Polozka* p = &polozky_[Znacka(otisk) & (polozky_.size() - 1)];
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+                // GCC drops __builtin_prefetch here.
+                asm volatile("prefetcht0 %0" : : "m"(*p));
+#elif defined(__GNUC__) || defined(__clang__)
+                __builtin_prefetch(p);
+#elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+                _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+#else
+                static_cast<void>(p);
+#endif
+            }
+        }
         // Calls f(row) for each row with this hash, and for the rare row whose hash only
         // shares its top 32 bits.
         template <class F> void ProKazdy(std::uint64_t otisk, F f) const {
