@@ -13,6 +13,9 @@ void* VezmiPamet(std::size_t bajtu);
 // Gives back what VezmiPamet took, with the same size.
 void VratPamet(void* pamet, std::size_t bajtu) noexcept;
 
+// Asks for 2 MB pages for a buffer taken elsewhere and not touched yet; only a hint.
+void NabidniVelkeStranky(void* pamet, std::size_t bajtu) noexcept;
+
 // One such buffer, given back when it goes.
 class VelkaPamet {
 public:

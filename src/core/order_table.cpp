@@ -196,6 +196,9 @@ void TabulkaPrikazu::NactiRadek(std::size_t radek, RadekPrikazu& cil) const {
 const std::vector<RadekPrikazu>& TabulkaPrikazu::Radky() const {
     if (!kopiePlatna_) {
         kopie_.clear();
+        kopie_.reserve(pocet_);
+        // Hundreds of megabytes for a million rows, written at once.
+        NabidniVelkeStranky(kopie_.data(), pocet_ * sizeof(RadekPrikazu));
         kopie_.resize(pocet_);
         for (std::size_t i = 0; i < pocet_; ++i) {
             NactiRadek(i, kopie_[i]);

@@ -37,6 +37,16 @@ public:
     // The cell's messages, one a line; for a bank code also the bank's name. Empty when none.
     std::string PopisBunky(const TabulkaPrikazu& tabulka, std::size_t radek, int pole) const;
 
+    // The row's amount in hellers as the export writes it; false when the export refuses
+    // something of the row, and then the amount is not known here.
+    bool Halere(std::size_t radek, std::int64_t& halere) const {
+        if (radek >= radky_.size() || !radky_[radek].porovnatelny) {
+            return false;
+        }
+        halere = radky_[radek].halere;
+        return true;
+    }
+
     std::size_t PocetChyb() const { return chyby_; }
     std::size_t PocetUpozorneni() const { return upozorneni_; }
 

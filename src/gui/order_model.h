@@ -43,8 +43,9 @@ signals:
     void znackyZmeneny();
 
 private:
-    void PrictiRadky(std::size_t od);
-    void Zapocitej(std::size_t radek, int znamenko);
+    // Counts the rows from `od` on; the marks of those from `odZnacek` on are fresh.
+    void PrictiRadky(std::size_t od, std::size_t odZnacek);
+    void Zapocitej(std::size_t radek, int znamenko, bool zeZnacek);
 
     TabulkaPrikazu tabulka_;
     ZnackyTabulky znacky_;

@@ -49,6 +49,20 @@ void* VezmiPamet(std::size_t bajtu) {
     return reinterpret_cast<void*>(zarovnany);
 }
 
+void NabidniVelkeStranky(void* pamet, std::size_t bajtu) noexcept {
+#ifdef MADV_HUGEPAGE
+    const auto zacatek = reinterpret_cast<std::uintptr_t>(pamet);
+    const std::uintptr_t od = (zacatek + VelkaStranka - 1) & ~(VelkaStranka - 1);
+    const std::uintptr_t po = (zacatek + bajtu) & ~(VelkaStranka - 1);
+    if (bajtu >= Prah && po > od) {
+        ::madvise(reinterpret_cast<void*>(od), po - od, MADV_HUGEPAGE);
+    }
+#else
+    static_cast<void>(pamet);
+    static_cast<void>(bajtu);
+#endif
+}
+
 void VratPamet(void* pamet, std::size_t bajtu) noexcept {
     if (pamet == nullptr) {
         return;

@@ -25,6 +25,9 @@ void* VezmiPamet(std::size_t bajtu) {
     return p;
 }
 
+// Large pages need a privilege that users do not have.
+void NabidniVelkeStranky(void*, std::size_t) noexcept {}
+
 void VratPamet(void* pamet, std::size_t bajtu) noexcept {
     if (pamet == nullptr) {
         return;
