@@ -69,8 +69,7 @@ TabulkaPrikazu::~TabulkaPrikazu() = default;
 
 void TabulkaPrikazu::Zmeneno() {
     if (kopiePlatna_) {
-        kopie_ = {};
-        kopiePlatna_ = false;
+        UvolniRadky();
     }
 }
 
@@ -206,6 +205,11 @@ const std::vector<RadekPrikazu>& TabulkaPrikazu::Radky() const {
         kopiePlatna_ = true;
     }
     return kopie_;
+}
+
+void TabulkaPrikazu::UvolniRadky() const {
+    kopie_ = {};
+    kopiePlatna_ = false;
 }
 
 void TabulkaPrikazu::Zkrat(std::size_t pocet) {

@@ -71,6 +71,8 @@ public:
 
     const RadekPrikazu& Radek(std::size_t radek) const { return Radky().at(radek); }
     const std::vector<RadekPrikazu>& Radky() const;
+    // Frees the rows that Radky made; they are made again when next asked for.
+    void UvolniRadky() const;
 
     void Rezervuj(std::size_t pocet);
 

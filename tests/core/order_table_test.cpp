@@ -130,6 +130,8 @@ TEST(TabulkaPrikazu, RadkyPoZmeneNoveHodnoty) {
     EXPECT_EQ(t.Radky()[2], RadekPrikazu{});
     t.Zkrat(1);
     EXPECT_EQ(t.Radky(), (std::vector<RadekPrikazu>{{"1", "0800", "10,00"}}));
+    t.UvolniRadky();
+    EXPECT_EQ(t.Radky(), (std::vector<RadekPrikazu>{{"1", "0800", "10,00"}}));
     t.Vycisti();
     EXPECT_TRUE(t.Radky().empty());
 }
