@@ -42,7 +42,7 @@ public:
 // A million rows must open in a blink, so the texts live in a few large blocks, each row's
 // fields one after another, and a row costs 36 bytes beside its text instead of seven
 // strings. Radky and Radek hand out rows of strings made on first use and kept until the
-// next change.
+// next change (or UvolniRadky), so even a const table is not for two threads at once.
 class TabulkaPrikazu {
 public:
     TabulkaPrikazu() = default;
