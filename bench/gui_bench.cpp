@@ -1,8 +1,10 @@
 // How long the main window takes to open a batch (100,000 orders unless given) (with the marks of
-// every cell) and to refresh the total after one keystroke. Most accounts here fail the checksum,
-// so nearly every row is marked: the dearer case. Run offscreen: QT_QPA_PLATFORM=offscreen
-// build/bench/halvek_gui_bench [COUNT [RUNS]]
+// every cell), to refresh the total after one keystroke, and to check the batch for the export
+// (which reads rows of strings, made for it from the window's compact table). Most accounts here
+// fail the checksum, so nearly every row is marked: the dearer case. Run offscreen:
+// QT_QPA_PLATFORM=offscreen build/bench/halvek_gui_bench [COUNT [RUNS]]
 
+#include "export.h"
 #include "hlavni_f.h"
 #include "order_model.h"
 
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> otevreni;
     std::vector<double> soucet;
+    std::vector<double> kontrola;
     for (int pokus = 0; pokus < pokusu; ++pokus) {
         halvek::gui::Thlavni okno;
         okno.show();
@@ -61,9 +64,18 @@ int main(int argc, char** argv) {
         cas.restart();
         okno.Model().setData(castka, QStringLiteral("123,4%1").arg(pokus), Qt::EditRole);
         soucet.push_back(cas.nsecsElapsed() / 1e6);
+
+        cas.restart();
+        const auto chyba = halvek::ZkontrolujExport(okno.Model().Tabulka(), okno.nastaveni);
+        kontrola.push_back(cas.nsecsElapsed() / 1e6);
+        okno.Model().Tabulka().UvolniRadky();
+        static_cast<void>(chyba);
     }
     std::printf("open %d orders into the window: median %.1f ms\n", pocet, Median(otevreni));
     std::printf("total refresh after one keystroke (%d rows): median %.2f ms\n", pocet,
                 Median(soucet));
+    // Not "median": scripts/bench reads the two numbers above by that word.
+    std::printf("export check of %d rows: %.0f ms (middle of %d runs)\n", pocet, Median(kontrola),
+                pokusu);
     return 0;
 }

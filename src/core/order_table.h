@@ -1,8 +1,14 @@
 #pragma once
 
+#include "big_memory.h"
+
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace halvek {
@@ -21,14 +27,35 @@ inline constexpr int PocetPoli = 7;
 
 using RadekPrikazu = std::array<std::string, PocetPoli>;
 
+// A field's text where the table keeps it, valid until the table changes; it becomes a
+// std::string wherever one is wanted.
+class TextPole : public std::string_view {
+public:
+    using std::string_view::basic_string_view;
+    TextPole(std::string_view text) : std::string_view(text) {}
+    operator std::string() const { return std::string(data(), size()); }
+};
+
 // The orders as data: rows of seven texts. Rows are numbered from 0 here; the user sees
 // the row number + 1. Appending adds an empty row whose fields are then written one by one.
+//
+// A million rows must open in a blink, so the texts live in a few large blocks, each row's
+// fields one after another, and a row costs 36 bytes beside its text instead of seven
+// strings. Radky and Radek hand out rows of strings made on first use and kept until the
+// next change (or UvolniRadky), so even a const table is not for two threads at once.
 class TabulkaPrikazu {
 public:
-    std::size_t PocetRadku() const { return radky_.size(); }
-    bool JePrazdna() const { return radky_.empty(); }
+    TabulkaPrikazu() = default;
+    TabulkaPrikazu(const TabulkaPrikazu& jina);
+    TabulkaPrikazu& operator=(const TabulkaPrikazu& jina);
+    TabulkaPrikazu(TabulkaPrikazu&& jina) noexcept;
+    TabulkaPrikazu& operator=(TabulkaPrikazu&& jina) noexcept;
+    ~TabulkaPrikazu();
 
-    void Vycisti() { radky_.clear(); }
+    std::size_t PocetRadku() const { return pocet_; }
+    bool JePrazdna() const { return pocet_ == 0; }
+
+    void Vycisti();
 
     // Appends an empty row and returns its index.
     std::size_t PridejRadek();
@@ -37,24 +64,62 @@ public:
     // (ChybaRozsahu) that leaves everything written before it in place.
     void Zapis(std::size_t radek, int sloupec, std::string text);
 
-    const std::string& Pole(std::size_t radek, int sloupec) const;
-    const RadekPrikazu& Radek(std::size_t radek) const { return radky_.at(radek); }
-    const std::vector<RadekPrikazu>& Radky() const { return radky_; }
+    // Valid until the next change of the table.
+    TextPole Pole(std::size_t radek, int sloupec) const;
+    // Copies a row into `cil`, reusing its strings' memory.
+    void NactiRadek(std::size_t radek, RadekPrikazu& cil) const;
 
-    void Rezervuj(std::size_t pocet) { radky_.reserve(pocet); }
+    const RadekPrikazu& Radek(std::size_t radek) const { return Radky().at(radek); }
+    const std::vector<RadekPrikazu>& Radky() const;
+    // Frees the rows that Radky made; they are made again when next asked for.
+    void UvolniRadky() const;
+
+    void Rezervuj(std::size_t pocet);
 
     // Keeps the first `pocet` rows.
-    void Zkrat(std::size_t pocet) {
-        if (pocet < radky_.size()) {
-            radky_.resize(pocet);
-        }
-    }
+    void Zkrat(std::size_t pocet);
 
     // Moves all rows of another table to the end of this one.
     void Pripoj(TabulkaPrikazu&& jina);
 
 private:
-    std::vector<RadekPrikazu> radky_;
+    // Where a row's text lies: block, offset, and the end of each field from the row's start.
+    // No initialisers: rows are allocated in batches that stay untouched until used.
+    struct Umisteni {
+        std::uint32_t blok;
+        std::uint32_t posun;
+        std::array<std::uint32_t, PocetPoli> konec;
+    };
+    // Rows in batches that double, so a growing table never copies them: the first holds
+    // rows 0 to 4095, batch k ≥ 1 the rows from 4096 · 2^(k−1) to twice that.
+    static constexpr int PrvniKus = 12;
+    static std::size_t RadkuVKusu(std::size_t kus) {
+        return kus == 0 ? std::size_t{1} << PrvniKus : std::size_t{1} << (PrvniKus + kus - 1);
+    }
+    const Umisteni& Misto(std::size_t radek) const {
+        const std::size_t podil = radek >> PrvniKus;
+        const auto kus = static_cast<std::size_t>(std::bit_width(podil));
+        const std::size_t od = kus == 0 ? 0 : std::size_t{1} << (PrvniKus + kus - 1);
+        return static_cast<const Umisteni*>(kusy_[kus].Data())[radek - od];
+    }
+    Umisteni& Misto(std::size_t radek) {
+        return const_cast<Umisteni&>(std::as_const(*this).Misto(radek));
+    }
+    void PridejUmisteni(const Umisteni& u);
+
+    void Zmeneno();
+    // Room for `delka` bytes at the end of the last block, a new block if it has none.
+    char* MistoProText(std::size_t delka);
+
+    std::vector<VelkaPamet> kusy_;
+    std::size_t pocet_ = 0;
+    std::size_t mistaProRadky_ = 0;
+    std::vector<VelkaPamet> bloky_;
+    std::size_t zaplneno_ = 0; // bytes used of the last block
+    std::size_t alokovano_ = 0;
+
+    mutable std::vector<RadekPrikazu> kopie_;
+    mutable bool kopiePlatna_ = false;
 };
 
 } // namespace halvek

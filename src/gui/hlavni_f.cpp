@@ -682,6 +682,12 @@ void Thlavni::Akce_NastaveniExecute() {
 }
 
 void Thlavni::Akce_ExportABOExecute() {
+    // The export reads whole rows of strings, made for it; a million of them take hundreds of
+    // megabytes, not kept once it is over.
+    struct Uvolni {
+        const TabulkaPrikazu& tabulka;
+        ~Uvolni() { tabulka.UvolniRadky(); }
+    } uvolni{model_->Tabulka()};
     const auto chyba = ZkontrolujExport(model_->Tabulka(), nastaveni);
     if (chyba) {
         const QString text = QString::fromStdString(chyba->zprava);

@@ -25,6 +25,68 @@ int Uroven(Zavaznost z) {
 
 } // namespace
 
+void ZnackyTabulky::RadkyPodleOtisku::Vycisti() {
+    polozky_ = {};
+    pocet_ = 0;
+    obsazeno_ = 0;
+}
+
+void ZnackyTabulky::RadkyPodleOtisku::Rezervuj(std::size_t pocet) {
+    if (2 * (obsazeno_ - pocet_ + pocet) > polozky_.size()) {
+        Zvetsi(pocet);
+    }
+}
+
+void ZnackyTabulky::RadkyPodleOtisku::Zvetsi(std::size_t pocet) {
+    std::size_t velikost = 64;
+    while (velikost < 2 * pocet) {
+        velikost *= 2;
+    }
+    std::vector<Polozka, AlokatorVelkych<Polozka>> stare(velikost);
+    stare.swap(polozky_);
+    obsazeno_ = 0;
+    pocet_ = 0;
+    for (const Polozka& p : stare) {
+        if (p.radek != Prazdna && p.radek != Smazana) {
+            Vloz(p);
+        }
+    }
+}
+
+void ZnackyTabulky::RadkyPodleOtisku::Pridej(std::uint64_t otisk, std::size_t radek) {
+    // At most half full, deleted ones counted, so a search ends soon.
+    if (2 * (obsazeno_ + 1) > polozky_.size()) {
+        Zvetsi(2 * (pocet_ + 1));
+    }
+    Vloz({Znacka(otisk), static_cast<std::uint32_t>(radek)});
+}
+
+void ZnackyTabulky::RadkyPodleOtisku::Vloz(Polozka p) {
+    const std::size_t maska = polozky_.size() - 1;
+    std::size_t i = p.znacka & maska;
+    while (polozky_[i].radek != Prazdna && polozky_[i].radek != Smazana) {
+        i = (i + 1) & maska;
+    }
+    obsazeno_ += polozky_[i].radek == Prazdna ? 1 : 0;
+    polozky_[i] = p;
+    ++pocet_;
+}
+
+void ZnackyTabulky::RadkyPodleOtisku::Odeber(std::uint64_t otisk, std::size_t radek) {
+    if (polozky_.empty()) {
+        return;
+    }
+    const std::size_t maska = polozky_.size() - 1;
+    const std::uint32_t znacka = Znacka(otisk);
+    for (std::size_t i = znacka & maska; polozky_[i].radek != Prazdna; i = (i + 1) & maska) {
+        if (polozky_[i].znacka == znacka && polozky_[i].radek == radek) {
+            polozky_[i].radek = Smazana;
+            --pocet_;
+            return;
+        }
+    }
+}
+
 void ZnackyTabulky::Zapocti(const Radek& r, int znamenko) {
     std::size_t chyby = 0;
     std::size_t upozorneni = r.duplicita ? 1 : 0;
@@ -43,7 +105,8 @@ void ZnackyTabulky::Zapocti(const Radek& r, int znamenko) {
 }
 
 void ZnackyTabulky::Oznac(const TabulkaPrikazu& tabulka, std::size_t radek) {
-    const RadekPrikazu& r = tabulka.Radek(radek);
+    RadekPrikazu& r = prvni_;
+    tabulka.NactiRadek(radek, r);
     std::vector<Nalez>& nalezy = Pracovni();
     Radek z;
     z.porovnatelny = ZkontrolujRadekVse(r, radek + 1, *banky_, nalezy, z.halere);
@@ -63,20 +126,25 @@ void ZnackyTabulky::Oznac(const TabulkaPrikazu& tabulka, std::size_t radek) {
 
 bool ZnackyTabulky::StejnaPlatba(const TabulkaPrikazu& tabulka, std::size_t a,
                                  std::size_t b) const {
-    return radky_[a].porovnatelny && radky_[b].porovnatelny &&
-           radky_[a].halere == radky_[b].halere &&
-           KlicDuplicity(tabulka.Radek(a)) == KlicDuplicity(tabulka.Radek(b));
+    if (!radky_[a].porovnatelny || !radky_[b].porovnatelny ||
+        radky_[a].halere != radky_[b].halere) {
+        return false;
+    }
+    tabulka.NactiRadek(a, prvni_);
+    tabulka.NactiRadek(b, druhy_);
+    return KlicDuplicity(prvni_) == KlicDuplicity(druhy_);
 }
 
 long ZnackyTabulky::PrvniStejna(const TabulkaPrikazu& tabulka, std::size_t radek) const {
     long prvni = -1;
-    const auto [od, do_] = podleOtisku_.equal_range(radky_[radek].otisk);
-    for (auto it = od; it != do_; ++it) {
-        if (it->second < radek && (prvni < 0 || it->second < static_cast<std::size_t>(prvni)) &&
-            StejnaPlatba(tabulka, it->second, radek)) {
-            prvni = static_cast<long>(it->second);
+    const std::uint64_t otisk = radky_[radek].otisk;
+    podleOtisku_.ProKazdy(otisk, [&](std::size_t jiny) {
+        if (jiny < radek && radky_[jiny].otisk == otisk &&
+            (prvni < 0 || jiny < static_cast<std::size_t>(prvni)) &&
+            StejnaPlatba(tabulka, jiny, radek)) {
+            prvni = static_cast<long>(jiny);
         }
-    }
+    });
     return prvni;
 }
 
@@ -84,24 +152,26 @@ std::pair<std::size_t, std::size_t> ZnackyTabulky::OznacDuplicity(const TabulkaP
                                                                   std::uint64_t otisk) {
     std::size_t min = std::numeric_limits<std::size_t>::max();
     std::size_t max = 0;
-    const auto [od, do_] = podleOtisku_.equal_range(otisk);
-    for (auto it = od; it != do_; ++it) {
-        Radek& r = radky_[it->second];
-        const bool duplicita = PrvniStejna(tabulka, it->second) >= 0;
+    podleOtisku_.ProKazdy(otisk, [&](std::size_t i) {
+        Radek& r = radky_[i];
+        if (r.otisk != otisk) {
+            return;
+        }
+        const bool duplicita = PrvniStejna(tabulka, i) >= 0;
         if (duplicita != r.duplicita) {
             Zapocti(r, -1);
             r.duplicita = duplicita;
             Zapocti(r, +1);
         }
-        min = std::min(min, it->second);
-        max = std::max(max, it->second);
-    }
+        min = std::min(min, i);
+        max = std::max(max, i);
+    });
     return {min, max};
 }
 
 void ZnackyTabulky::Prepocitej(const TabulkaPrikazu& tabulka) {
     radky_.clear();
-    podleOtisku_.clear();
+    podleOtisku_.Vycisti();
     chyby_ = 0;
     upozorneni_ = 0;
     Pridej(tabulka, 0);
@@ -109,16 +179,29 @@ void ZnackyTabulky::Prepocitej(const TabulkaPrikazu& tabulka) {
 
 void ZnackyTabulky::Pridej(const TabulkaPrikazu& tabulka, std::size_t od) {
     radky_.resize(tabulka.PocetRadku());
-    podleOtisku_.reserve(radky_.size());
-    for (std::size_t i = od; i < radky_.size(); ++i) {
-        Oznac(tabulka, i);
+    podleOtisku_.Rezervuj(radky_.size());
+    auto dokonci = [&](std::size_t i) {
         Radek& r = radky_[i];
         if (r.porovnatelny) {
             // Rows come in order, so only an earlier row can make this one a duplicate.
             r.duplicita = PrvniStejna(tabulka, i) >= 0;
-            podleOtisku_.emplace(r.otisk, i);
+            podleOtisku_.Pridej(r.otisk, i);
         }
         Zapocti(r, +1);
+    };
+    // A row's slot is far off in memory: it is fetched while the next row is checked, and
+    // only then looked at.
+    for (std::size_t i = od; i < radky_.size(); ++i) {
+        Oznac(tabulka, i);
+        if (radky_[i].porovnatelny) {
+            podleOtisku_.Predcti(radky_[i].otisk);
+        }
+        if (i > od) {
+            dokonci(i - 1);
+        }
+    }
+    if (radky_.size() > od) {
+        dokonci(radky_.size() - 1);
     }
 }
 
@@ -129,18 +212,12 @@ std::pair<std::size_t, std::size_t> ZnackyTabulky::Zmena(const TabulkaPrikazu& t
     const bool bylPorovnatelny = stary.porovnatelny;
     const std::uint64_t staryOtisk = stary.otisk;
     if (bylPorovnatelny) {
-        const auto [od, do_] = podleOtisku_.equal_range(staryOtisk);
-        for (auto it = od; it != do_; ++it) {
-            if (it->second == radek) {
-                podleOtisku_.erase(it);
-                break;
-            }
-        }
+        podleOtisku_.Odeber(staryOtisk, radek);
     }
     Oznac(tabulka, radek);
     Radek& novy = radky_[radek];
     if (novy.porovnatelny) {
-        podleOtisku_.emplace(novy.otisk, radek);
+        podleOtisku_.Pridej(novy.otisk, radek);
     }
     Zapocti(novy, +1);
     std::pair<std::size_t, std::size_t> rozsah{radek, radek};
@@ -183,7 +260,8 @@ std::string ZnackyTabulky::PopisBunky(const TabulkaPrikazu& tabulka, std::size_t
         }
         popis += s;
     };
-    const RadekPrikazu& r = tabulka.Radek(radek);
+    RadekPrikazu r;
+    tabulka.NactiRadek(radek, r);
     if (pole == PoleSmerovyKod) {
         if (const std::string* banka = banky_->Nazev(r[PoleSmerovyKod - 1])) {
             // The code as the writer pads it: "800" is "0800".

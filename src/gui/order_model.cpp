@@ -61,7 +61,7 @@ bool Pricti(std::int64_t& soucet, std::int64_t h) {
 
 // What one amount cell adds to the total; false when it is no plain number of hellers and only
 // the whole sum can say (normalised text beyond 64 bits).
-bool HalereProSoucet(const std::string& castka, char desetinny, std::int64_t& h) {
+bool HalereProSoucet(std::string_view castka, char desetinny, std::int64_t& h) {
     h = 0;
     if (castka.empty()) {
         return true;
@@ -96,7 +96,7 @@ void ModelTabulky::NastavSeznamBank(const SeznamBank& banky) {
     emit znackyZmeneny();
 }
 
-void ModelTabulky::PrictiRadky(std::size_t od) {
+void ModelTabulky::PrictiRadky(std::size_t od, std::size_t odZnacek) {
     const char desetinny = AktualniFormatCisla().desetinnyOddelovac;
     if (desetinny != desetinny_ || od == 0) {
         // Cached for another number format, or from scratch.
@@ -107,17 +107,19 @@ void ModelTabulky::PrictiRadky(std::size_t od) {
         presny_ = true;
         od = 0;
     }
-    const auto& radky = tabulka_.Radky();
-    halere_.resize(radky.size());
-    for (std::size_t i = od; i < radky.size(); ++i) {
-        Zapocitej(i, +1);
+    const std::size_t pocet = tabulka_.PocetRadku();
+    halere_.resize(pocet);
+    for (std::size_t i = od; i < pocet; ++i) {
+        Zapocitej(i, +1, i >= odZnacek);
     }
 }
 
-void ModelTabulky::Zapocitej(std::size_t radek, int znamenko) {
+void ModelTabulky::Zapocitej(std::size_t radek, int znamenko, bool zeZnacek) {
     if (znamenko > 0) {
         std::int64_t h = 0;
-        if (!HalereProSoucet(tabulka_.Pole(radek, PoleCastka), desetinny_, h)) {
+        // The marks have read the amount of a row the export takes as it is.
+        if (!(zeZnacek && znacky_.Halere(radek, h)) &&
+            !HalereProSoucet(tabulka_.Pole(radek, PoleCastka), desetinny_, h)) {
             ++pocetZvlastnich_;
             h = Zvlastni;
         }
@@ -133,7 +135,8 @@ void ModelTabulky::Zapocitej(std::size_t radek, int znamenko) {
 
 double ModelTabulky::Soucet() const {
     if (AktualniFormatCisla().desetinnyOddelovac != desetinny_) {
-        const_cast<ModelTabulky*>(this)->PrictiRadky(0);
+        // The marks were read under the old format: every amount is read again.
+        const_cast<ModelTabulky*>(this)->PrictiRadky(0, tabulka_.PocetRadku());
     }
     if (presny_ && pocetZvlastnich_ == 0) {
         return static_cast<double>(soucet_) / 100;
@@ -142,8 +145,8 @@ double ModelTabulky::Soucet() const {
     // the export would read them.
     std::int64_t halere = 0;
     double navic = 0;
-    for (const RadekPrikazu& r : tabulka_.Radky()) {
-        const std::string& castka = r[PoleCastka - 1];
+    for (std::size_t i = 0; i < tabulka_.PocetRadku(); ++i) {
+        const std::string_view castka = tabulka_.Pole(i, PoleCastka);
         std::int64_t h = 0;
         if (HalereProSoucet(castka, desetinny_, h) && Pricti(halere, h)) {
             continue;
@@ -164,7 +167,7 @@ void ModelTabulky::Vycisti() {
     beginResetModel();
     tabulka_.Vycisti();
     znacky_.Prepocitej(tabulka_);
-    PrictiRadky(0);
+    PrictiRadky(0, 0);
     endResetModel();
     emit znackyZmeneny();
 }
@@ -177,7 +180,7 @@ void ModelTabulky::PripojRadky(TabulkaPrikazu&& nove) {
     beginInsertRows({}, prvni, prvni + static_cast<int>(nove.PocetRadku()) - 1);
     tabulka_.Pripoj(std::move(nove));
     znacky_.Pridej(tabulka_, static_cast<std::size_t>(prvni));
-    PrictiRadky(static_cast<std::size_t>(prvni));
+    PrictiRadky(static_cast<std::size_t>(prvni), static_cast<std::size_t>(prvni));
     endInsertRows();
     emit znackyZmeneny();
 }
@@ -196,9 +199,11 @@ QVariant ModelTabulky::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-        return QString::fromStdString(
-            tabulka_.Pole(static_cast<std::size_t>(index.row()), index.column() + 1));
+    case Qt::EditRole: {
+        const std::string_view text =
+            tabulka_.Pole(static_cast<std::size_t>(index.row()), index.column() + 1);
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(PopisSloupce(index.column() + 1).zarovnani | Qt::AlignVCenter);
     case Qt::BackgroundRole:
@@ -239,13 +244,13 @@ bool ModelTabulky::setData(const QModelIndex& index, const QVariant& hodnota, in
     }
     const bool castka = index.column() + 1 == PoleCastka;
     if (castka) {
-        Zapocitej(radek, -1);
+        Zapocitej(radek, -1, false);
     }
     tabulka_.Zapis(radek, index.column() + 1, std::move(text));
-    if (castka) {
-        Zapocitej(radek, +1);
-    }
     const auto [od, do_] = znacky_.Zmena(tabulka_, radek);
+    if (castka) {
+        Zapocitej(radek, +1, true);
+    }
     // The cell, and the marks of its row and of the rows that pay the same as it did or does
     // now: one signal, so the total is summed once.
     emit dataChanged(this->index(static_cast<int>(od), 0),

@@ -43,14 +43,15 @@ signals:
     void znackyZmeneny();
 
 private:
-    void PrictiRadky(std::size_t od);
-    void Zapocitej(std::size_t radek, int znamenko);
+    // Counts the rows from `od` on; the marks of those from `odZnacek` on are fresh.
+    void PrictiRadky(std::size_t od, std::size_t odZnacek);
+    void Zapocitej(std::size_t radek, int znamenko, bool zeZnacek);
 
     TabulkaPrikazu tabulka_;
     ZnackyTabulky znacky_;
     // Each row's amount in hellers; Zvlastni for a text only the whole sum can read.
     static constexpr std::int64_t Zvlastni = std::numeric_limits<std::int64_t>::min();
-    std::vector<std::int64_t> halere_;
+    std::vector<std::int64_t, AlokatorVelkych<std::int64_t>> halere_;
     std::int64_t soucet_ = 0;
     std::size_t pocetZvlastnich_ = 0;
     bool presny_ = true; // false once the running sum left 64 bits

@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <array>
+#include <cstdint>
+
 using namespace halvek;
 using namespace halvek::gui;
 
@@ -126,6 +129,67 @@ private slots:
         QCOMPARE(Znacky(1), QStringLiteral("--U----"));
         QVERIFY(Tip(2, PoleCastka).contains(QStringLiteral("je i v záznamu 1")));
         QCOMPARE(Pocty(), QStringLiteral("0 chyb, 2 upozornění"));
+    }
+
+    // Many edits, each kept row by row: the marks, the counts, the tips of the amounts and the
+    // total stay what a window that opened the same rows afresh shows.
+    void marksAndTotalAfterManyEditsAsIfOpenedAfresh() {
+        Thlavni& o = Okno();
+        ModelTabulky& m = o.Model();
+        QString davka;
+        for (int i = 0; i < 40; ++i) {
+            davka += QStringLiteral("2000145399\t0800\t10\t7\n");
+        }
+        o_->Vloz(davka);
+        // Few values, so that rows keep becoming the same payment and parting again; amounts
+        // beyond 64 bits of hellers and amounts the export refuses among them.
+        const QStringList ucty = {QStringLiteral("2000145399"), QStringLiteral("19-2000145399"),
+                                  QStringLiteral("1122334455"), QStringLiteral("x")};
+        const QStringList kody = {QStringLiteral("0800"), QStringLiteral("800"),
+                                  QStringLiteral("0100")};
+        const QStringList castky = {QStringLiteral("10"),
+                                    QStringLiteral("10,00"),
+                                    QStringLiteral("20.5"),
+                                    QStringLiteral("-3"),
+                                    QString(),
+                                    QStringLiteral("99999999999999999999"),
+                                    QStringLiteral("92233720368547758,07"),
+                                    QStringLiteral("1e3")};
+        const QStringList symboly = {QStringLiteral("7"), QStringLiteral("007"),
+                                     QStringLiteral("8"), QString()};
+        std::uint32_t nahoda = 12345;
+        auto dalsi = [&nahoda](int n) {
+            nahoda = nahoda * 1103515245u + 12345u;
+            return static_cast<int>((nahoda >> 16) % static_cast<std::uint32_t>(n));
+        };
+        for (int krok = 0; krok < 300; ++krok) {
+            const int radek = dalsi(m.rowCount());
+            const int pole = std::array{PoleCisloUctu, PoleSmerovyKod, PoleCastka,
+                                        PoleVariabilniSymbol}[static_cast<std::size_t>(dalsi(4))];
+            const QStringList& hodnoty = pole == PoleCisloUctu    ? ucty
+                                         : pole == PoleSmerovyKod ? kody
+                                         : pole == PoleCastka     ? castky
+                                                                  : symboly;
+            QVERIFY(
+                m.setData(m.index(radek, pole - 1), hodnoty[dalsi(hodnoty.size())], Qt::EditRole));
+            if (krok % 10 != 9) {
+                continue;
+            }
+            ModelTabulky znovu;
+            znovu.NastavSeznamBank(o.SeznamKoduBank());
+            znovu.PripojRadky(TabulkaPrikazu(m.Tabulka()));
+            QCOMPARE(m.Znacky().PocetChyb(), znovu.Znacky().PocetChyb());
+            QCOMPARE(m.Znacky().PocetUpozorneni(), znovu.Znacky().PocetUpozorneni());
+            QCOMPARE(m.Soucet(), znovu.Soucet());
+            for (int r = 0; r < m.rowCount(); ++r) {
+                for (int p = 1; p <= PocetPoli; ++p) {
+                    QCOMPARE(m.Znacky().ZnackaBunky(static_cast<std::size_t>(r), p),
+                             znovu.Znacky().ZnackaBunky(static_cast<std::size_t>(r), p));
+                }
+                QCOMPARE(m.index(r, PoleCastka - 1).data(Qt::ToolTipRole),
+                         znovu.index(r, PoleCastka - 1).data(Qt::ToolTipRole));
+            }
+        }
     }
 
     void f8AndTheLabelGoToTheNextMarkedRow() {
