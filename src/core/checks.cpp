@@ -153,22 +153,25 @@ std::string CeskeDatum(const Datum& d) {
 }
 
 // `ucet` is the row's account when it fits the file; `overitKod` when the bank code does.
+// Without `sTexty` the findings carry no words, for who needs only where they are.
 void UpozorneniPoli(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
                     const std::optional<CastiUctu>& ucet, bool overitKod,
-                    std::vector<Nalez>& nalezy) {
+                    std::vector<Nalez>& nalezy, bool sTexty = true) {
     if (ucet && !KontrolniSoucetUctuSedi(*ucet)) {
-        nalezy.push_back(
-            Upozorneni(zaznam, PoleCisloUctu,
-                       "číslo " + Uvozovky(PoleRadku(r, PoleCisloUctu)) +
-                           " nemá platný kontrolní součet českých účtů; banka takový účet odmítne. "
-                           "Zkontrolujte číslice."));
+        nalezy.push_back(Upozorneni(
+            zaznam, PoleCisloUctu,
+            sTexty ? "číslo " + Uvozovky(PoleRadku(r, PoleCisloUctu)) +
+                         " nemá platný kontrolní součet českých účtů; banka takový účet odmítne. "
+                         "Zkontrolujte číslice."
+                   : std::string()));
     }
     const std::string& kod = PoleRadku(r, PoleSmerovyKod);
     if (overitKod && banky.Nazev(kod) == nullptr) {
         nalezy.push_back(Upozorneni(zaznam, PoleSmerovyKod,
-                                    "kód " + Uvozovky(kod) +
-                                        " není v seznamu kódů bank České národní banky. "
-                                        "Zkontrolujte jej, nebo seznam aktualizujte."));
+                                    sTexty ? "kód " + Uvozovky(kod) +
+                                                 " není v seznamu kódů bank České národní banky. "
+                                                 "Zkontrolujte jej, nebo seznam aktualizujte."
+                                           : std::string()));
     }
 }
 
@@ -290,7 +293,7 @@ std::optional<Nalez> ChybaNastaveni(const Nastaveni& n) {
 }
 
 bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
-                        std::vector<Nalez>& nalezy, std::int64_t& halere) {
+                        std::vector<Nalez>& nalezy, std::int64_t& halere, bool sTexty) {
     const std::size_t od = nalezy.size();
     bool chybaPole[PocetPoli + 1] = {};
     bool bezChyby = true;
@@ -308,7 +311,7 @@ bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamB
     UpozorneniPoli(r, zaznam, banky,
                    chybaPole[PoleCisloUctu] ? std::nullopt
                                             : RozlozUcet(PoleRadku(r, PoleCisloUctu)),
-                   !chybaPole[PoleSmerovyKod], nalezy);
+                   !chybaPole[PoleSmerovyKod], nalezy, sTexty);
     // The user reads a row's problems field by field.
     std::stable_sort(nalezy.begin() + static_cast<std::ptrdiff_t>(od), nalezy.end(),
                      [](const Nalez& a, const Nalez& b) { return a.pole < b.pole; });

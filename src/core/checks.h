@@ -58,9 +58,11 @@ std::optional<Nalez> ChybaSouctu(std::int64_t celkemHaleru);
 std::optional<Nalez> ChybaNastaveni(const Nastaveni& n);
 
 // Every problem of one row, field by field: refusals and warnings. Appends to `nalezy`;
-// true when the export refuses nothing of the row, and then `halere` is its amount.
+// true when the export refuses nothing of the row, and then `halere` is its amount. Without
+// `sTexty` the warnings come without their words (the many a batch may have cost time), for a
+// caller that needs only their fields and severity.
 bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
-                        std::vector<Nalez>& nalezy, std::int64_t& halere);
+                        std::vector<Nalez>& nalezy, std::int64_t& halere, bool sTexty = true);
 
 // Two orders with the same key and the same amount pay the same: account, bank code and
 // variable symbol as the writer writes them (zeros on the left are padding).

@@ -109,7 +109,8 @@ void ZnackyTabulky::Oznac(const TabulkaPrikazu& tabulka, std::size_t radek) {
     tabulka.NactiRadek(radek, r);
     std::vector<Nalez>& nalezy = Pracovni();
     Radek z;
-    z.porovnatelny = ZkontrolujRadekVse(r, radek + 1, *banky_, nalezy, z.halere);
+    // Only where the findings are; their words are made for a tooltip when it is shown.
+    z.porovnatelny = ZkontrolujRadekVse(r, radek + 1, *banky_, nalezy, z.halere, false);
     for (const Nalez& n : nalezy) {
         if (n.pole >= 1 && n.pole <= PocetPoli) {
             const int posun = 2 * n.pole;
