@@ -248,7 +248,7 @@ std::string FormatujUcet(std::string_view ucet) {
     const std::string sest = PrvnichZnaku(vysledek, 6);
     char32_t sedmy;
     const std::size_t delkaSedmeho = CtiZnak(vysledek, sest.size(), sedmy);
-    vysledek.replace(sest.size(), delkaSedmeho, "-");
+    vysledek.replace(sest.size(), delkaSedmeho, 1, '-');
     return vysledek;
 }
 

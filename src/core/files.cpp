@@ -69,7 +69,7 @@ std::string ZakladDocasneho(const std::string& nazev) {
     const std::size_t misto =
         NejdelsiNazev - 1 - ZnackaDocasneho.size() - 8 - KonecDocasneho.size();
     if (nazev.size() <= misto) {
-        return "." + nazev;
+        return std::string(".").append(nazev);
     }
     std::uint32_t hash = 2166136261u; // FNV-1a
     for (unsigned char c : nazev) {
@@ -81,7 +81,9 @@ std::string ZakladDocasneho(const std::string& nazev) {
     }
     char znacka[16];
     std::snprintf(znacka, sizeof znacka, "~%08x", hash);
-    return "." + nazev.substr(0, delka) + znacka;
+    std::string zaklad = ".";
+    zaklad.append(nazev, 0, delka);
+    return zaklad + znacka;
 }
 
 namespace testovaci {
