@@ -328,6 +328,17 @@ std::uint64_t OtiskPlatby(const KlicPrikazu& klic, std::int64_t halere) {
     return Promichej(Otisk(klic) ^ static_cast<std::uint64_t>(halere));
 }
 
+namespace {
+
+using ZaznamDuplicity = HledaniDuplicit::Zaznam;
+
+bool Drive(const ZaznamDuplicity& a, const ZaznamDuplicity& b) {
+    return std::tie(a.ucet, a.zbytek, a.halere, a.radek) <
+           std::tie(b.ucet, b.zbytek, b.halere, b.radek);
+}
+
+} // namespace
+
 void HledaniDuplicit::Pridej(const KlicPrikazu& klic, std::int64_t halere, std::size_t zaznam) {
     // Rows that pass the checks have these many digits at most; a key beyond them (or a row
     // past the 32-bit count) is not compared.
@@ -336,27 +347,46 @@ void HledaniDuplicit::Pridej(const KlicPrikazu& klic, std::int64_t halere, std::
         zaznam > UINT32_MAX) {
         return;
     }
+    if (bloky_.empty() || bloky_.back().size() == VelikostBloku) {
+        bloky_.emplace_back();
+        bloky_.back().reserve(VelikostBloku);
+    }
     const auto h = static_cast<std::uint64_t>(halere);
-    zaznamy_.push_back({klic.ucet.predcisli * 10'000'000'000 + klic.ucet.cislo,
-                        (klic.variabilniSymbol * 10'000 + klic.kod) | (h >> 32) << 47,
-                        static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(zaznam)});
+    bloky_.back().push_back({klic.ucet.predcisli * 10'000'000'000 + klic.ucet.cislo,
+                             (klic.variabilniSymbol * 10'000 + klic.kod) | (h >> 32) << 47,
+                             static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(zaznam)});
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> HledaniDuplicit::Duplicity() {
     // Sorted by key, amount and row, the first of each run is the earliest row; a sort reads
-    // memory in order, where a table of hashes would miss the cache on every row.
-    std::sort(zaznamy_.begin(), zaznamy_.end(), [](const Zaznam& a, const Zaznam& b) {
-        return std::tie(a.ucet, a.zbytek, a.halere, a.radek) <
-               std::tie(b.ucet, b.zbytek, b.halere, b.radek);
-    });
+    // memory in order, where a table of hashes would miss the cache on every row. Each block
+    // is sorted alone and the blocks merged, so memory never holds the records twice.
+    using Celo = std::pair<ZaznamDuplicity, std::size_t>; // a block's first unmerged record
+    auto pozdeji = [](const Celo& a, const Celo& b) { return Drive(b.first, a.first); };
+    std::vector<Celo> hromada;
+    std::vector<std::size_t> pozice(bloky_.size(), 1);
+    for (std::size_t b = 0; b < bloky_.size(); ++b) {
+        std::sort(bloky_[b].begin(), bloky_[b].end(), Drive);
+        hromada.emplace_back(bloky_[b].front(), b);
+    }
+    std::make_heap(hromada.begin(), hromada.end(), pozdeji);
     std::vector<std::pair<std::size_t, std::size_t>> dvojice;
-    for (std::size_t k = 1, prvni = 0; k < zaznamy_.size(); ++k) {
-        const Zaznam& a = zaznamy_[prvni];
-        const Zaznam& b = zaznamy_[k];
-        if (a.ucet != b.ucet || a.zbytek != b.zbytek || a.halere != b.halere) {
-            prvni = k;
+    ZaznamDuplicity prvni{};
+    bool jePrvni = false;
+    while (!hromada.empty()) {
+        std::pop_heap(hromada.begin(), hromada.end(), pozdeji);
+        const auto [z, b] = hromada.back();
+        hromada.pop_back();
+        if (pozice[b] < bloky_[b].size()) {
+            hromada.emplace_back(bloky_[b][pozice[b]++], b);
+            std::push_heap(hromada.begin(), hromada.end(), pozdeji);
+        }
+        if (jePrvni && z.ucet == prvni.ucet && z.zbytek == prvni.zbytek &&
+            z.halere == prvni.halere) {
+            dvojice.emplace_back(z.radek, prvni.radek);
         } else {
-            dvojice.emplace_back(b.radek, a.radek);
+            prvni = z;
+            jePrvni = true;
         }
     }
     std::sort(dvojice.begin(), dvojice.end());

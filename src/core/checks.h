@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -91,14 +90,17 @@ public:
     // such row; in the order of the rows.
     std::vector<std::pair<std::size_t, std::size_t>> Duplicity();
 
-private:
     struct Zaznam {
         std::uint64_t ucet;   // prefix and number, 16 digits
         std::uint64_t zbytek; // variable symbol and bank code, 14 digits; the amount's top bits
         std::uint32_t halere; // the amount's low 32 bits
         std::uint32_t radek;
     };
-    std::deque<Zaznam> zaznamy_; // grows without copying what it holds
+
+private:
+    static constexpr std::size_t VelikostBloku = std::size_t{1} << 16;
+    // In blocks: growing never copies what is kept.
+    std::vector<std::vector<Zaznam>> bloky_;
 };
 
 // The warnings of one row the export refuses nothing of, field by field; returns its key.

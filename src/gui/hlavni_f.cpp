@@ -488,12 +488,22 @@ void Thlavni::AktualizujPocitadlo() {
         pocitadlo_->setText(QStringLiteral("%1 z %2").arg(r).arg(pocet));
     }
     pocitadlo_->adjustSize();
+    RozmistiPopisky();
+}
+
+// The labels keep their places unless a long text ("1000000 z 1000000") would run into the
+// next one; then the next moves right.
+void Thlavni::RozmistiPopisky() {
+    constexpr int Mezera = 12;
+    castkaCelkem_->move(std::max(272, pocitadlo_->geometry().right() + Mezera), 13);
+    kontroly_->move(std::max(520, castkaCelkem_->geometry().right() + Mezera), 13);
 }
 
 void Thlavni::AktualizujSoucet() {
     castkaCelkem_->setText(QStringLiteral("Částka celkem: ") +
                            QString::fromStdString(FormatujSoucet(model_->Soucet())));
     castkaCelkem_->adjustSize();
+    RozmistiPopisky();
 }
 
 void Thlavni::AktualizujKontroly() {

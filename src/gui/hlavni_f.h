@@ -82,6 +82,7 @@ private:
     void NactiNastaveni();
     void PripojRadky(TabulkaPrikazu&& nove);
     void NastavRadek(int radek);
+    void RozmistiPopisky();
 
     QAction* Akce(const char* jmeno, const QString& text, const QString& ikona);
 

@@ -222,3 +222,32 @@ TEST(ZkontrolujDavku, EmptyBatchAndTooLargeSum) {
 }
 
 } // namespace
+
+// Many rows: the records are kept and sorted in blocks, so rows far apart (in different
+// blocks) pay the same as rows close together do. Every key and amount decides, and the
+// earliest row is named.
+TEST(HledaniDuplicit, RowsFarApartAndCloseTogether) {
+    HledaniDuplicit h;
+    constexpr std::size_t Pocet = 200000;
+    constexpr std::uint64_t Ruznych = 70001; // so equal rows fall into other blocks
+    std::vector<std::pair<std::size_t, std::size_t>> ocekavane;
+    for (std::size_t i = 0; i < Pocet; ++i) {
+        const std::uint64_t k = i % Ruznych;
+        // Odd keys differ in one part each time: never the same payment.
+        const bool jiny = k % 2 == 1;
+        KlicPrikazu klic{
+            {k % 7, 2000000000 + k}, static_cast<std::uint32_t>(k % 9999), jiny ? i : k};
+        h.Pridej(klic, static_cast<std::int64_t>(k * 100 + 1), i + 1);
+        if (!jiny && i >= Ruznych) {
+            ocekavane.emplace_back(i + 1, k + 1);
+        }
+    }
+    // The amount alone makes another payment; the largest amount the file takes compares.
+    h.Pridej({{0, 2000000000}, 0, 0}, 2, Pocet + 1);
+    h.Pridej({{0, 2000000000}, 0, 0}, 1, Pocet + 2);
+    ocekavane.emplace_back(Pocet + 2, 1);
+    h.Pridej({{999999, 9999999999}, 9999, 9999999999}, 999999999999, Pocet + 3);
+    h.Pridej({{999999, 9999999999}, 9999, 9999999999}, 999999999999, Pocet + 4);
+    ocekavane.emplace_back(Pocet + 4, Pocet + 3);
+    EXPECT_EQ(h.Duplicity(), ocekavane);
+}

@@ -118,6 +118,29 @@ private slots:
         UklidNastaveni();
     }
 
+    // The labels below the table keep their places, unless a long counter (seven-digit
+    // numbers, or a large font) would run into the total: then the total and the count of
+    // marks move right.
+    void longCounterPushesTheNextLabelsRight() {
+        Vloz(QStringLiteral("1\t0100\t5\n"));
+        QCOMPARE(Prvek<QLabel>("La_Pocitadlo")->x(), 168);
+        QCOMPARE(Prvek<QLabel>("La_CastkaCelkem")->x(), 272);
+        QCOMPARE(Prvek<QLabel>("La_Kontroly")->x(), 520);
+        QFont pismo = Okno().font();
+        pismo.setPointSize(40);
+        Okno().setFont(pismo);
+        Vloz(QStringLiteral("1\t0100\t5\n").repeated(11));
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 12"));
+        Prvek<QToolButton>("SB_NaKonec")->click();
+        QCOMPARE(Pocitadlo(), QStringLiteral("12 z 12"));
+        const QRect pocitadlo = Prvek<QLabel>("La_Pocitadlo")->geometry();
+        const QRect celkem = Prvek<QLabel>("La_CastkaCelkem")->geometry();
+        const QRect kontroly = Prvek<QLabel>("La_Kontroly")->geometry();
+        QVERIFY(pocitadlo.right() < celkem.left());
+        QVERIFY(celkem.right() < kontroly.left());
+        QCOMPARE(pocitadlo.x(), 168);
+    }
+
     void startUp() {
         Thlavni& o = Okno();
         QCOMPARE(o.windowTitle(), QStringLiteral("Halvek"));
