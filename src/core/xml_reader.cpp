@@ -80,10 +80,15 @@ struct Sber {
     // Markup ends a run of character data: a run of white space only contributes nothing.
     void UkonciUsek() {
         if (!useky.empty()) {
-            if (!JenBileZnaky(useky)) {
+            if (JenBileZnaky(useky)) {
+                useky.clear();
+            } else if (text.empty()) {
+                text.swap(useky); // the usual case, one run of text: no copy
+                useky.clear();
+            } else {
                 text += useky;
+                useky.clear();
             }
-            useky.clear();
         }
     }
 
@@ -120,7 +125,8 @@ struct Sber {
             UkonciUsek();
             if (hloubka == 3) {
                 const auto i = static_cast<std::size_t>(ctenePole);
-                pole[i] = std::move(text);
+                pole[i].swap(text); // the buffers go round, not to the allocator
+                text.clear();
                 nalezeno[i] = true;
                 ctenePole = -1;
             }
