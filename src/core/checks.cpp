@@ -312,9 +312,13 @@ bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamB
                    chybaPole[PoleCisloUctu] ? std::nullopt
                                             : RozlozUcet(PoleRadku(r, PoleCisloUctu)),
                    !chybaPole[PoleSmerovyKod], nalezy, sTexty);
-    // The user reads a row's problems field by field.
-    std::stable_sort(nalezy.begin() + static_cast<std::ptrdiff_t>(od), nalezy.end(),
-                     [](const Nalez& a, const Nalez& b) { return a.pole < b.pole; });
+    // The user reads a row's problems field by field. A row has a few, so an insertion sort
+    // (stable, and without the buffer a library sort asks for on every row) does.
+    for (std::size_t i = od + 1; i < nalezy.size(); ++i) {
+        for (std::size_t j = i; j > od && nalezy[j - 1].pole > nalezy[j].pole; --j) {
+            std::swap(nalezy[j - 1], nalezy[j]);
+        }
+    }
     return bezChyby;
 }
 
