@@ -336,10 +336,13 @@ namespace {
 
 using ZaznamDuplicity = HledaniDuplicit::Zaznam;
 
-bool Drive(const ZaznamDuplicity& a, const ZaznamDuplicity& b) {
-    return std::tie(a.ucet, a.zbytek, a.halere, a.radek) <
-           std::tie(b.ucet, b.zbytek, b.halere, b.radek);
-}
+// A type of its own, so that the sort inlines it.
+struct Drive {
+    bool operator()(const ZaznamDuplicity& a, const ZaznamDuplicity& b) const {
+        return std::tie(a.ucet, a.zbytek, a.halere, a.radek) <
+               std::tie(b.ucet, b.zbytek, b.halere, b.radek);
+    }
+};
 
 } // namespace
 
@@ -366,11 +369,11 @@ std::vector<std::pair<std::size_t, std::size_t>> HledaniDuplicit::Duplicity() {
     // memory in order, where a table of hashes would miss the cache on every row. Each block
     // is sorted alone and the blocks merged, so memory never holds the records twice.
     using Celo = std::pair<ZaznamDuplicity, std::size_t>; // a block's first unmerged record
-    auto pozdeji = [](const Celo& a, const Celo& b) { return Drive(b.first, a.first); };
+    auto pozdeji = [](const Celo& a, const Celo& b) { return Drive()(b.first, a.first); };
     std::vector<Celo> hromada;
     std::vector<std::size_t> pozice(bloky_.size(), 1);
     for (std::size_t b = 0; b < bloky_.size(); ++b) {
-        std::sort(bloky_[b].begin(), bloky_[b].end(), Drive);
+        std::sort(bloky_[b].begin(), bloky_[b].end(), Drive());
         hromada.emplace_back(bloky_[b].front(), b);
     }
     std::make_heap(hromada.begin(), hromada.end(), pozdeji);

@@ -6,6 +6,8 @@
 #include <simdjson.h>
 #endif
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,17 @@ private:
     std::string hodnota_;
 };
 
+// Whether any of the eight bytes may be a quote, a backslash or below 0x20. Never false when
+// one is; now and then true when none is.
+bool MoznaKonecTextu(const char* p) {
+    constexpr std::uint64_t Jednicky = 0x0101010101010101ull;
+    constexpr std::uint64_t Horni = 0x8080808080808080ull;
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    auto mensi = [](std::uint64_t x, std::uint64_t n) { return (x - Jednicky * n) & ~x & Horni; };
+    return (mensi(w ^ (Jednicky * '"'), 1) | mensi(w ^ (Jednicky * '\\'), 1) | mensi(w, 0x20)) != 0;
+}
+
 bool JeBily(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -192,6 +205,23 @@ bool CtiProstyJSON(std::string_view zacatek, const std::function<std::string_vie
     auto projdi = [&](std::string_view kus) {
         std::size_t od = 0; // where the element starts in this piece
         for (std::size_t i = 0; i < kus.size(); ++i) {
+            if (stav == Stav::VPrvku && vTextu && !escape) {
+                // Most bytes are plain characters of a text: run over them, eight at a time
+                // while none of the eight can be a quote, a backslash or a control character.
+                while (i + 8 <= kus.size() && !MoznaKonecTextu(kus.data() + i)) {
+                    i += 8;
+                }
+                while (i < kus.size()) {
+                    const auto b = static_cast<unsigned char>(kus[i]);
+                    if (b == '"' || b == '\\' || b < 0x20) {
+                        break;
+                    }
+                    ++i;
+                }
+                if (i == kus.size()) {
+                    break;
+                }
+            }
             const char c = kus[i];
             if (stav == Stav::VPrvku) {
                 if (vTextu) {

@@ -159,6 +159,8 @@ TEST(NactiJSON, QuickRoadTakesPlainFilesAndAgreesWithTheFullParser) {
         {R"([{"CisloUctu": 12, "Castka": -1e2, "Zprava": true, "x": false, "y": 1.25E-3}])", true},
         {R"([{"Castka": 123456789012345678}, {"Castka": -0.0}, {"Castka": 0}])", true},
         {R"([{"a": "{[\"]}"}, {}])", true}, // brackets and quotes inside texts
+        // Quotes and backslashes escaped at each place of an eight-byte step.
+        {R"([{"Zprava": "abcdefg\"hijklmno\\pqrstuv\"wxyz0123456\\789abcde\"\\x"}])", true},
         // Not plain: the full parser decides.
         {R"([{"Castka": 1234567890123456789}])", false}, // past 18 digits
         {R"([{"Castka": -0}])", false},
