@@ -1,12 +1,12 @@
 #include "memory.h"
 
+#include "big_memory.h"
+
 #include <cstddef> // defines __GLIBC__ with the C library's headers
-#include <cstdint>
 #include <cstdlib>
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
-#include <sys/mman.h>
 #endif
 
 namespace halvek::cli {
@@ -18,7 +18,6 @@ namespace halvek::cli {
 // its first 256 MB are marked for transparent huge pages: one fault per 2 MB, not per 4 kB.
 void PripravPamet() {
     constexpr std::size_t Rezerva = std::size_t{256} << 20;
-    constexpr std::uintptr_t VelkaStranka = std::uintptr_t{2} << 20;
     mallopt(M_MMAP_THRESHOLD, 512 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_TOP_PAD, 64 << 20);
@@ -26,12 +25,7 @@ void PripravPamet() {
     if (p == nullptr) {
         return;
     }
-    const auto zacatek = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t od = (zacatek + VelkaStranka - 1) & ~(VelkaStranka - 1);
-    const std::uintptr_t po = (zacatek + Rezerva) & ~(VelkaStranka - 1);
-    if (po > od) {
-        ::madvise(reinterpret_cast<void*>(od), po - od, MADV_HUGEPAGE);
-    }
+    NabidniVelkeStranky(p, Rezerva);
     std::free(p); // stays in the heap: the trim threshold is above it
 }
 

@@ -13,6 +13,10 @@ void* VezmiPamet(std::size_t bajtu);
 // Gives back what VezmiPamet took, with the same size.
 void VratPamet(void* pamet, std::size_t bajtu) noexcept;
 
+// The platform's part of the two above, for buffers of 4 MB and more.
+void* VezmiStrankyOdSystemu(std::size_t bajtu);
+void VratStrankySystemu(void* pamet, std::size_t bajtu) noexcept;
+
 // Asks for 2 MB pages for a buffer taken elsewhere and not touched yet; only a hint.
 void NabidniVelkeStranky(void* pamet, std::size_t bajtu) noexcept;
 

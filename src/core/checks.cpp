@@ -486,7 +486,7 @@ std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaven
                                    const SeznamBank& banky) {
     std::vector<Nalez> nalezy;
     if (tabulka.JePrazdna()) {
-        nalezy.push_back(ChybaDavky("Tabulka neobsahuje ani jeden záznam. Není co exportovat."));
+        nalezy.push_back(ChybaDavky(ZpravaPrazdneTabulky));
     }
     const auto& radky = tabulka.Radky();
     HledaniDuplicit duplicity;

@@ -20,6 +20,9 @@ enum class Zavaznost {
     Upozorneni, // the bank may refuse it; the export goes on
 };
 
+inline constexpr const char* ZpravaPrazdneTabulky =
+    "Tabulka neobsahuje ani jeden záznam. Není co exportovat.";
+
 // One problem of a batch.
 struct Nalez {
     Zavaznost zavaznost = Zavaznost::Chyba;

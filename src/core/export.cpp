@@ -13,41 +13,51 @@
 
 namespace halvek {
 
-namespace {
-
-ChybaExportu JakoChybaExportu(Nalez n, ChybaExportu::Druh druh) {
-    return ChybaExportu{druh, n.zaznam, std::move(n.veta)};
+bool KontrolaExportu::Radek(const RadekPrikazu& r, std::int64_t& halere) {
+    const std::size_t zaznam = ++pocet_;
+    if (zakladni_) {
+        return false;
+    }
+    zakladni_ = PrvniZakladniChyba(r, zaznam);
+    if (zakladni_ || chybaPoli_) {
+        return false;
+    }
+    if (auto n = PrvniChybaPoli(r, zaznam, halere)) {
+        chybaPoli_ = ChybaExportu{ChybaExportu::Druh::Zaznam, n->zaznam, std::move(n->veta)};
+        return false;
+    }
+    celkem_ += halere;
+    if (auto n = ChybaSouctu(celkem_)) {
+        chybaPoli_ = ChybaExportu{ChybaExportu::Druh::Celkem, n->zaznam, std::move(n->veta)};
+        return false;
+    }
+    return true;
 }
 
-} // namespace
+std::optional<ChybaExportu> KontrolaExportu::Odmitnuti(const Nastaveni& nastaveni) const {
+    if (pocet_ == 0) {
+        return ChybaExportu{ChybaExportu::Druh::PrazdnaTabulka, 0, ZpravaPrazdneTabulky};
+    }
+    if (zakladni_) {
+        return ChybaExportu{ChybaExportu::Druh::Zaznam, zakladni_->zaznam, zakladni_->veta};
+    }
+    if (chybaPoli_) {
+        return chybaPoli_;
+    }
+    if (auto n = ChybaNastaveni(nastaveni)) {
+        return ChybaExportu{ChybaExportu::Druh::Nastaveni, n->zaznam, std::move(n->veta)};
+    }
+    return std::nullopt;
+}
 
 std::optional<ChybaExportu> ZkontrolujExport(const TabulkaPrikazu& tabulka,
                                              const Nastaveni& nastaveni) {
-    if (tabulka.JePrazdna()) {
-        return ChybaExportu{ChybaExportu::Druh::PrazdnaTabulka, 0,
-                            "Tabulka neobsahuje ani jeden záznam. Není co exportovat."};
-    }
-    const auto& radky = tabulka.Radky();
-    for (std::size_t i = 0; i < radky.size(); ++i) {
-        if (auto n = PrvniZakladniChyba(radky[i], i + 1)) {
-            return JakoChybaExportu(std::move(*n), ChybaExportu::Druh::Zaznam);
-        }
-    }
-    std::int64_t celkem = 0;
-    for (std::size_t i = 0; i < radky.size(); ++i) {
+    KontrolaExportu kontrola;
+    for (const RadekPrikazu& r : tabulka.Radky()) {
         std::int64_t halere = 0;
-        if (auto n = PrvniChybaPoli(radky[i], i + 1, halere)) {
-            return JakoChybaExportu(std::move(*n), ChybaExportu::Druh::Zaznam);
-        }
-        celkem += halere;
-        if (auto n = ChybaSouctu(celkem)) {
-            return JakoChybaExportu(std::move(*n), ChybaExportu::Druh::Celkem);
-        }
+        kontrola.Radek(r, halere);
     }
-    if (auto n = ChybaNastaveni(nastaveni)) {
-        return JakoChybaExportu(std::move(*n), ChybaExportu::Druh::Nastaveni);
-    }
-    return std::nullopt;
+    return kontrola.Odmitnuti(nastaveni);
 }
 
 std::vector<std::string> VytvorRadkyABO(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,

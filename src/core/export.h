@@ -1,10 +1,12 @@
 #pragma once
 
+#include "checks.h"
 #include "date.h"
 #include "order_table.h"
 #include "settings.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +25,27 @@ struct ChybaExportu {
     std::string zprava;
 };
 
-// The checks before export, in their order; the first failing one is returned.
+// The checks before export, a row at a time, in their order of precedence: the three checks
+// every order must pass, over all rows, come before any field that does not fit or the sum;
+// the settings come last.
+class KontrolaExportu {
+public:
+    // True when this row and every row before it pass; then `halere` is the row's amount.
+    bool Radek(const RadekPrikazu& r, std::int64_t& halere);
+    // Once every row was given: the refusal, if any.
+    std::optional<ChybaExportu> Odmitnuti(const Nastaveni& nastaveni) const;
+    std::size_t PocetRadku() const { return pocet_; }
+    // In hellers, of the rows that passed.
+    std::int64_t Celkem() const { return celkem_; }
+
+private:
+    std::size_t pocet_ = 0;
+    std::optional<Nalez> zakladni_;         // the first of the three checks that failed
+    std::optional<ChybaExportu> chybaPoli_; // the first field that does not fit, or the sum
+    std::int64_t celkem_ = 0;
+};
+
+// The checks before export over the whole table; the first failing one is returned.
 std::optional<ChybaExportu> ZkontrolujExport(const TabulkaPrikazu& tabulka,
                                              const Nastaveni& nastaveni);
 

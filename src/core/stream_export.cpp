@@ -24,10 +24,7 @@ void PrubeznyExport::Znovu() {
     zapis_.reset(); // the temporary file goes
     bajty_.clear();
     delkaHlavicky_ = 0;
-    pocet_ = 0;
-    zakladni_.reset();
-    chybaPoli_.reset();
-    celkem_ = 0;
+    kontrola_ = KontrolaExportu();
     prvni_.reset();
     upozorneni_.clear();
     konceUpozorneni_.clear();
@@ -49,24 +46,11 @@ void PrubeznyExport::Otevri() {
 PrubeznyExport::~PrubeznyExport() = default;
 
 void PrubeznyExport::Radek(RadekPrikazu& r) {
-    const std::size_t zaznam = ++pocet_;
-    if (zakladni_) {
-        return;
-    }
-    zakladni_ = PrvniZakladniChyba(r, zaznam);
-    if (zakladni_ || chybaPoli_) {
-        return;
-    }
     std::int64_t halere = 0;
-    if (auto n = PrvniChybaPoli(r, zaznam, halere)) {
-        chybaPoli_ = ChybaExportu{ChybaExportu::Druh::Zaznam, n->zaznam, std::move(n->veta)};
-        return;
+    if (!kontrola_.Radek(r, halere)) {
+        return; // refused: nothing more is written
     }
-    celkem_ += halere;
-    if (auto n = ChybaSouctu(celkem_)) {
-        chybaPoli_ = ChybaExportu{ChybaExportu::Druh::Celkem, n->zaznam, std::move(n->veta)};
-        return;
-    }
+    const std::size_t zaznam = kontrola_.PocetRadku();
     nalezy_.clear();
     duplicity_.Pridej(UpozorneniRadku(r, zaznam, banky_, nalezy_), halere, zaznam);
     if (!nalezy_.empty()) {
@@ -104,20 +88,7 @@ void PrubeznyExport::Vyprazdni() {
 }
 
 std::optional<ChybaExportu> PrubeznyExport::Odmitnuti() const {
-    if (pocet_ == 0) {
-        return ChybaExportu{ChybaExportu::Druh::PrazdnaTabulka, 0,
-                            "Tabulka neobsahuje ani jeden záznam. Není co exportovat."};
-    }
-    if (zakladni_) {
-        return ChybaExportu{ChybaExportu::Druh::Zaznam, zakladni_->zaznam, zakladni_->veta};
-    }
-    if (chybaPoli_) {
-        return chybaPoli_;
-    }
-    if (auto n = ChybaNastaveni(nastaveni_)) {
-        return ChybaExportu{ChybaExportu::Druh::Nastaveni, n->zaznam, std::move(n->veta)};
-    }
-    return std::nullopt;
+    return kontrola_.Odmitnuti(nastaveni_);
 }
 
 std::string PrubeznyExport::Upozorneni(const Datum& dnes, std::size_t& pocet) {
@@ -167,8 +138,8 @@ std::string PrubeznyExport::Dokonci() {
         vse = BajtyABO(jedna, nastaveni_, datum_);
     } else {
         vse = std::move(bajty_);
-        vse += RamecABO(nastaveni_, datum_, celkem_, false);
-        hlavicka = RamecABO(nastaveni_, datum_, celkem_, true);
+        vse += RamecABO(nastaveni_, datum_, kontrola_.Celkem(), false);
+        hlavicka = RamecABO(nastaveni_, datum_, kontrola_.Celkem(), true);
         if (hlavicka.size() != delkaHlavicky_) {
             throw Chyba("Soubor „" + cesta_ +
                         "“ se nezapsal: hlavička souboru vyšla jinak dlouhá, než se čekalo. Nic "

@@ -55,10 +55,7 @@ private:
     std::string bajty_;                    // waiting to be written, or all of them
     std::size_t delkaHlavicky_ = 0;
 
-    std::size_t pocet_ = 0;
-    std::optional<Nalez> zakladni_;         // the first of the three checks every order must pass
-    std::optional<ChybaExportu> chybaPoli_; // the first field that does not fit, or the sum
-    std::int64_t celkem_ = 0;
+    KontrolaExportu kontrola_;
     std::optional<RadekPrikazu> prvni_; // a batch of one order has a layout of its own
     std::string upozorneni_;            // the rows' own warnings, a line each
     std::vector<std::pair<std::size_t, std::size_t>> konceUpozorneni_; // row, end in the text

@@ -158,32 +158,30 @@ std::optional<std::string> NactiCSVZTextu(TabulkaPrikazu& tabulka, std::string b
 namespace {
 
 std::optional<std::string> CtiCSVPoCastech(PrijemceRadku& prijemce, const std::string& cesta) {
+    CtenySoubor prvniCteni(cesta);
     std::string zacatek;
-    {
-        CtenySoubor soubor(cesta);
-        while (zacatek.size() < 3) {
-            const std::string_view kus = soubor.Dalsi();
-            if (kus.empty()) {
-                break;
-            }
+    while (zacatek.size() < 3) {
+        const std::string_view kus = prvniCteni.Dalsi();
+        if (kus.empty()) {
+            break;
+        }
+        zacatek.append(kus);
+    }
+    const std::string_view z = zacatek;
+    if (!prvniCteni.Bezny() || z.substr(0, 2) == "\xFF\xFE" || z.substr(0, 2) == "\xFE\xFF") {
+        // A pipe cannot be read twice, and UTF-16 is rare in such files: read whole.
+        for (std::string_view kus = prvniCteni.Dalsi(); !kus.empty(); kus = prvniCteni.Dalsi()) {
             zacatek.append(kus);
         }
-        const std::string_view z = zacatek;
-        if (!soubor.Bezny() || z.substr(0, 2) == "\xFF\xFE" || z.substr(0, 2) == "\xFE\xFF") {
-            // A pipe cannot be read twice, and UTF-16 is rare in such files: read whole.
-            for (std::string_view kus = soubor.Dalsi(); !kus.empty(); kus = soubor.Dalsi()) {
-                zacatek.append(kus);
-            }
-            return CtiCSVZTextu(prijemce, std::move(zacatek));
-        }
+        return CtiCSVZTextu(prijemce, std::move(zacatek));
     }
-    // Without a mark, the whole file decides between UTF-8 and code page 1250: one pass to
-    // learn which, one to read. Pieces end at line ends, which no UTF-8 character spans.
-    const bool bom = std::string_view(zacatek).substr(0, 3) == "\xEF\xBB\xBF";
+    // Without a mark, the whole file decides between UTF-8 and code page 1250: the first pass
+    // goes on to learn which, a second reads. Pieces end at line ends, which no UTF-8
+    // character spans.
+    const bool bom = z.substr(0, 3) == "\xEF\xBB\xBF";
     bool utf8 = true;
     if (!bom) {
-        CtenySoubor soubor(cesta);
-        PoCelychRadcich(soubor, {},
+        PoCelychRadcich(prvniCteni, zacatek,
                         [&](std::string_view kus) { utf8 = utf8 && JePlatneUtf8(kus); });
     }
     CtenySoubor soubor(cesta);

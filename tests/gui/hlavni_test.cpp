@@ -131,7 +131,7 @@ private slots:
         Okno().setFont(pismo);
         Vloz(QStringLiteral("1\t0100\t5\n").repeated(11));
         QCOMPARE(Pocitadlo(), QStringLiteral("1 z 12"));
-        Prvek<QToolButton>("SB_NaKonec")->click();
+        QTest::keyClick(Prvek<QTableView>("Grid1"), Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(Pocitadlo(), QStringLiteral("12 z 12"));
         const QRect pocitadlo = Prvek<QLabel>("La_Pocitadlo")->geometry();
         const QRect celkem = Prvek<QLabel>("La_CastkaCelkem")->geometry();

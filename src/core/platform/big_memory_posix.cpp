@@ -11,8 +11,6 @@ namespace halvek {
 namespace {
 
 constexpr std::size_t VelkaStranka = std::size_t{2} << 20;
-// Below this the heap serves: a huge page for a small table would cost more than it saves.
-constexpr std::size_t Prah = 2 * VelkaStranka;
 
 std::size_t Zaokrouhli(std::size_t bajtu) {
     return (bajtu + VelkaStranka - 1) & ~(VelkaStranka - 1);
@@ -20,10 +18,7 @@ std::size_t Zaokrouhli(std::size_t bajtu) {
 
 } // namespace
 
-void* VezmiPamet(std::size_t bajtu) {
-    if (bajtu < Prah) {
-        return ::operator new(bajtu);
-    }
+void* VezmiStrankyOdSystemu(std::size_t bajtu) {
     const std::size_t velikost = Zaokrouhli(bajtu);
     if (velikost < bajtu || velikost + VelkaStranka < velikost) {
         throw std::bad_alloc();
@@ -54,7 +49,7 @@ void NabidniVelkeStranky(void* pamet, std::size_t bajtu) noexcept {
     const auto zacatek = reinterpret_cast<std::uintptr_t>(pamet);
     const std::uintptr_t od = (zacatek + VelkaStranka - 1) & ~(VelkaStranka - 1);
     const std::uintptr_t po = (zacatek + bajtu) & ~(VelkaStranka - 1);
-    if (bajtu >= Prah && po > od) {
+    if (bajtu >= 2 * VelkaStranka && po > od) { // a smaller buffer is not worth a huge page
         ::madvise(reinterpret_cast<void*>(od), po - od, MADV_HUGEPAGE);
     }
 #else
@@ -63,14 +58,7 @@ void NabidniVelkeStranky(void* pamet, std::size_t bajtu) noexcept {
 #endif
 }
 
-void VratPamet(void* pamet, std::size_t bajtu) noexcept {
-    if (pamet == nullptr) {
-        return;
-    }
-    if (bajtu < Prah) {
-        ::operator delete(pamet);
-        return;
-    }
+void VratStrankySystemu(void* pamet, std::size_t bajtu) noexcept {
     ::munmap(pamet, Zaokrouhli(bajtu));
 }
 
