@@ -6,6 +6,7 @@
 #include <simdjson.h>
 #endif
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -19,7 +20,9 @@ namespace {
 
 // A number as the full parser writes it: an integer of up to 18 digits as its digits (except
 // "-0", which it reads as 0), a short decimal or exponent form by its value. Anything else is
-// no plain number.
+// no plain number. simdjson only judges the form: its value of a number with many digits after
+// "0." can be far off, so the value is read from the token the way the full parser reads it,
+// rounded once to the nearest double.
 bool TextCisla(simdjson::ondemand::value& v, std::string& text) {
     std::string_view t = v.raw_json_token();
     while (!t.empty() &&
@@ -52,6 +55,10 @@ bool TextCisla(simdjson::ondemand::value& v, std::string& text) {
     }
     double d = 0;
     if (v.get_double().get(d)) {
+        return false;
+    }
+    const auto [konec, chyba] = std::from_chars(t.data(), t.data() + t.size(), d);
+    if (chyba != std::errc() || konec != t.data() + t.size()) {
         return false;
     }
     text = ObecnyFormat(d);

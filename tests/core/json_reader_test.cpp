@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace halvek;
 using halvek::test::RadkyJakoText;
 using V = std::vector<std::string>;
@@ -199,6 +202,80 @@ TEST(NactiJSON, QuickRoadTakesPlainFilesAndAgreesWithTheFullParser) {
                     text, [] { return std::string_view(); }, [&prvku](PrvekJSON&) { ++prvku; }),
                 p.prosty)
                 << p.text;
+        }
+    }
+}
+
+namespace {
+
+// A JSON number of a random class: a sign or none; an integer part of 0 or of 1 to 20 digits;
+// no fraction or 1 to 40 digits of it; no exponent or one of every letter case, sign and width
+// (1 to 4 digits, leading zeros included).
+std::string NahodneCislo(std::mt19937& nahoda) {
+    auto kolik = [&nahoda](int od, int po) {
+        return std::uniform_int_distribution<int>(od, po)(nahoda);
+    };
+    auto cislice = [&](int n, bool nenulovaPrvni) {
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            s += static_cast<char>('0' + kolik(i == 0 && nenulovaPrvni ? 1 : 0, 9));
+        }
+        return s;
+    };
+    std::string c = kolik(0, 3) == 0 ? "-" : "";
+    c += kolik(0, 1) == 0 ? "0" : cislice(kolik(1, 20), true);
+    if (kolik(0, 4) > 0) {
+        c += '.' + cislice(kolik(1, 40), false);
+    }
+    if (kolik(0, 1) == 0) {
+        c += "eE"[kolik(0, 1)];
+        const int znamenko = kolik(0, 2);
+        c += znamenko == 0 ? "" : znamenko == 1 ? "+" : "-";
+        c += cislice(kolik(1, 4) == 4 ? 3 + kolik(0, 1) : kolik(1, 2), false);
+    }
+    return c;
+}
+
+} // namespace
+
+// Every class of number, in every field: the quick road reads it as the full parser does or
+// leaves the file to it. Long fractions after "0." were once read far off by the quick road.
+TEST(NactiJSON, QuickRoadReadsEveryClassOfNumberAsTheFullParser) {
+    test::SFormatem f(test::CeskyFormat);
+    std::mt19937 nahoda(20261215);
+    std::size_t dlouhychRychle = 0; // numbers of more than 19 digits read on the quick road
+    for (int i = 0; i < 3000; ++i) {
+        const std::string cislo = NahodneCislo(nahoda);
+        std::string text = "[{";
+        for (std::size_t k = 0; k < KlicePoliJSON.size(); ++k) {
+            text += (k ? ", \"" : "\"") + std::string(KlicePoliJSON[k]) + "\": " + cislo;
+        }
+        text += "}]";
+        const Precteno rychle = PrectiJSON(text, false);
+        const Precteno uplne = PrectiJSON(text, true);
+        ASSERT_EQ(rychle.radky, uplne.radky) << cislo;
+        ASSERT_EQ(rychle.zprava, uplne.zprava) << cislo;
+        const auto cislic =
+            std::count_if(cislo.begin(), cislo.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (JeRychlyJSON() && cislic > 19 &&
+            CtiProstyJSON(
+                text, [] { return std::string_view(); }, [](PrvekJSON&) {})) {
+            ++dlouhychRychle;
+        }
+    }
+    if (JeRychlyJSON()) {
+        EXPECT_GT(dlouhychRychle, 0u) << "the quick road took no long number";
+    }
+    // What the numbers of the fault are worth, on either road.
+    const std::pair<const char*, const char*> hodnoty[] = {
+        {"0.15000000000000000000000E4", "1500,00"},  {"0.5000000000000000000000E3", "500,00"},
+        {"0.60486141793708354310E4", "6048,61"},     {"0.42031048014918977260", "0,42"},
+        {"0.67000000000000000000000000000", "0,67"},
+    };
+    for (const auto& [cislo, castka] : hodnoty) {
+        for (bool bezRychle : {false, true}) {
+            const Precteno p = PrectiJSON(std::string("[{\"Castka\": ") + cislo + "}]", bezRychle);
+            EXPECT_EQ(p.radky, V{std::string("||") + castka + "||||"}) << cislo;
         }
     }
 }
