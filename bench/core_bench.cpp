@@ -86,7 +86,7 @@ BENCHMARK(BM_CteniJSON)->Unit(benchmark::kMillisecond);
 void BM_Kontrola(benchmark::State& state) {
     const Nastaveni n = Klient();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ZkontrolujExport(Tabulka(), n));
+        benchmark::DoNotOptimize(ZkontrolujExport(Tabulka(), n, {2025, 6, 10}));
     }
 }
 BENCHMARK(BM_Kontrola)->Unit(benchmark::kMillisecond);

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
         soucet.push_back(cas.nsecsElapsed() / 1e6);
 
         cas.restart();
-        const auto chyba = halvek::ZkontrolujExport(okno.Model().Tabulka(), okno.nastaveni);
+        const auto chyba =
+            halvek::ZkontrolujExport(okno.Model().Tabulka(), okno.nastaveni, {2025, 6, 10});
         kontrola.push_back(cas.nsecsElapsed() / 1e6);
         okno.Model().Tabulka().UvolniRadky();
         static_cast<void>(chyba);

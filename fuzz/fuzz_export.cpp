@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (RadekPrikazu r : tabulka.Radky()) {
         prubezne.Radek(r);
     }
-    const auto odmitnuti = ZkontrolujExport(tabulka, n);
+    const auto odmitnuti = ZkontrolujExport(tabulka, n, datum);
     const auto odmitnutiPrubezne = prubezne.Odmitnuti();
     Over(odmitnuti.has_value() == odmitnutiPrubezne.has_value());
     if (odmitnuti) {

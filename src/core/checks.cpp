@@ -425,13 +425,37 @@ std::vector<Nalez> UpozorneniNastaveni(const Nastaveni& n) {
     return v;
 }
 
+std::optional<Nalez> ChybaSplatnosti(const Datum& splatnost) {
+    if (splatnost.rok >= 2000 && splatnost.rok <= 2099) {
+        return std::nullopt;
+    }
+    return ChybaDavky("Datum splatnosti " + CeskeDatum(splatnost) +
+                      " nelze zapsat do souboru ABO: soubor nese jen dvě poslední číslice roku, "
+                      "rok proto musí být 2000 až 2099. Zvolte jiné datum splatnosti.");
+}
+
 std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dnes) {
     std::vector<Nalez> v;
+    if (ChybaSplatnosti(splatnost)) {
+        return v; // refused: nothing to warn of
+    }
     if (splatnost < dnes) {
         v.push_back(Upozorneni(0, 0,
                                "datum splatnosti: " + CeskeDatum(splatnost) +
                                    " je v minulosti; banka příkaz odmítne nebo jej provede "
                                    "později. Zvolte dnešní nebo pozdější datum."));
+    }
+    // A year ahead is as far as banks take payments (ČSOB says so); 29 February's year
+    // after is 28 February.
+    Datum zaRok{dnes.rok + 1, dnes.mesic, dnes.den};
+    if (!JePlatneDatum(zaRok)) {
+        zaRok.den = 28;
+    }
+    if (splatnost > zaRok) {
+        v.push_back(Upozorneni(0, 0,
+                               "datum splatnosti: " + CeskeDatum(splatnost) +
+                                   " je víc než rok dopředu; banka takový příkaz nemusí "
+                                   "přijmout. Zkontrolujte datum splatnosti."));
     }
     return v;
 }
@@ -503,6 +527,9 @@ std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaven
         nalezy.push_back(std::move(*n));
     }
     if (auto n = ChybaNastaveni(nastaveni)) {
+        nalezy.push_back(std::move(*n));
+    }
+    if (auto n = ChybaSplatnosti(splatnost)) {
         nalezy.push_back(std::move(*n));
     }
     PridejUpozorneniDavky(nastaveni, splatnost, dnes, nalezy);

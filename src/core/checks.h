@@ -59,6 +59,9 @@ std::optional<Nalez> ChybaSouctu(std::int64_t celkemHaleru);
 // Settings the file cannot carry.
 std::optional<Nalez> ChybaNastaveni(const Nastaveni& n);
 
+// A due date the file cannot carry: it holds the year in two digits, so only 2000 to 2099.
+std::optional<Nalez> ChybaSplatnosti(const Datum& splatnost);
+
 // Every problem of one row, field by field: refusals and warnings. Appends to `nalezy`;
 // true when the export refuses nothing of the row, and then `halere` is its amount. Without
 // `sTexty` the warnings come without their words (the many a batch may have cost time), for a

@@ -34,7 +34,8 @@ bool KontrolaExportu::Radek(const RadekPrikazu& r, std::int64_t& halere) {
     return true;
 }
 
-std::optional<ChybaExportu> KontrolaExportu::Odmitnuti(const Nastaveni& nastaveni) const {
+std::optional<ChybaExportu> KontrolaExportu::Odmitnuti(const Nastaveni& nastaveni,
+                                                       const Datum& splatnost) const {
     if (pocet_ == 0) {
         return ChybaExportu{ChybaExportu::Druh::PrazdnaTabulka, 0, ZpravaPrazdneTabulky};
     }
@@ -47,17 +48,20 @@ std::optional<ChybaExportu> KontrolaExportu::Odmitnuti(const Nastaveni& nastaven
     if (auto n = ChybaNastaveni(nastaveni)) {
         return ChybaExportu{ChybaExportu::Druh::Nastaveni, n->zaznam, std::move(n->veta)};
     }
+    if (auto n = ChybaSplatnosti(splatnost)) {
+        return ChybaExportu{ChybaExportu::Druh::Splatnost, n->zaznam, std::move(n->veta)};
+    }
     return std::nullopt;
 }
 
 std::optional<ChybaExportu> ZkontrolujExport(const TabulkaPrikazu& tabulka,
-                                             const Nastaveni& nastaveni) {
+                                             const Nastaveni& nastaveni, const Datum& splatnost) {
     KontrolaExportu kontrola;
     for (const RadekPrikazu& r : tabulka.Radky()) {
         std::int64_t halere = 0;
         kontrola.Radek(r, halere);
     }
-    return kontrola.Odmitnuti(nastaveni);
+    return kontrola.Odmitnuti(nastaveni, splatnost);
 }
 
 std::vector<std::string> VytvorRadkyABO(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,

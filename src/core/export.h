@@ -19,6 +19,7 @@ struct ChybaExportu {
         Zaznam,         // an order row; `radek` is its number as the user sees it
         Celkem,         // the sum of the orders
         Nastaveni,      // the user's settings
+        Splatnost,      // the due date
     };
     Druh druh;
     std::size_t radek = 0;
@@ -27,13 +28,13 @@ struct ChybaExportu {
 
 // The checks before export, a row at a time, in their order of precedence: the three checks
 // every order must pass, over all rows, come before any field that does not fit or the sum;
-// the settings come last.
+// the settings and the due date come last.
 class KontrolaExportu {
 public:
     // True when this row and every row before it pass; then `halere` is the row's amount.
     bool Radek(const RadekPrikazu& r, std::int64_t& halere);
     // Once every row was given: the refusal, if any.
-    std::optional<ChybaExportu> Odmitnuti(const Nastaveni& nastaveni) const;
+    std::optional<ChybaExportu> Odmitnuti(const Nastaveni& nastaveni, const Datum& splatnost) const;
     std::size_t PocetRadku() const { return pocet_; }
     // In hellers, of the rows that passed.
     std::int64_t Celkem() const { return celkem_; }
@@ -47,7 +48,7 @@ private:
 
 // The checks before export over the whole table; the first failing one is returned.
 std::optional<ChybaExportu> ZkontrolujExport(const TabulkaPrikazu& tabulka,
-                                             const Nastaveni& nastaveni);
+                                             const Nastaveni& nastaveni, const Datum& splatnost);
 
 // The ABO lines for rows that passed the checks, each amount normalised to Amount text first.
 std::vector<std::string> VytvorRadkyABO(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,

@@ -88,7 +88,7 @@ void PrubeznyExport::Vyprazdni() {
 }
 
 std::optional<ChybaExportu> PrubeznyExport::Odmitnuti() const {
-    return kontrola_.Odmitnuti(nastaveni_);
+    return kontrola_.Odmitnuti(nastaveni_, datum_);
 }
 
 std::string PrubeznyExport::Upozorneni(const Datum& dnes, std::size_t& pocet) {

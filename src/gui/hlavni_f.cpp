@@ -698,7 +698,10 @@ void Thlavni::Akce_ExportABOExecute() {
         const TabulkaPrikazu& tabulka;
         ~Uvolni() { tabulka.UvolniRadky(); }
     } uvolni{model_->Tabulka()};
-    const auto chyba = ZkontrolujExport(model_->Tabulka(), nastaveni);
+    datum_->interpretText(); // a date still being typed counts
+    const QDate d = datum_->date();
+    const Datum splatnost{d.year(), d.month(), d.day()};
+    const auto chyba = ZkontrolujExport(model_->Tabulka(), nastaveni, splatnost);
     if (chyba) {
         const QString text = QString::fromStdString(chyba->zprava);
         if (chyba->druh == ChybaExportu::Druh::PrazdnaTabulka) {
@@ -708,10 +711,7 @@ void Thlavni::Akce_ExportABOExecute() {
         }
         return;
     }
-    datum_->interpretText(); // a date still being typed counts
-    const QDate d = datum_->date();
-    Texportabo okno(model_->Tabulka(), nastaveni, Datum{d.year(), d.month(), d.day()}, this,
-                    &banky_.seznam);
+    Texportabo okno(model_->Tabulka(), nastaveni, splatnost, this, &banky_.seznam);
     dialogy().ZobrazModalne(okno);
 }
 

@@ -196,6 +196,40 @@ TEST(ZkontrolujDavku, DueDateInThePast) {
                   "provede později. Zvolte dnešní nebo pozdější datum."});
 }
 
+// The file holds the year in two digits: 2125 would be read as 2025. More than a year ahead
+// is further than banks take payments.
+TEST(ZkontrolujDavku, DueDateTheFileCannotCarryOrTooFarAhead) {
+    const struct {
+        Datum splatnost;
+        Datum dnes;
+        const char* nalez; // the one finding, or none
+    } pripady[] = {
+        {{2125, 6, 10}, Dnes, "C Datum splatnosti 10. 6. 2125 nelze zapsat do souboru ABO"},
+        {{2100, 1, 1}, Dnes, "C Datum splatnosti 1. 1. 2100 nelze"},
+        {{1999, 12, 31}, Dnes, "C Datum splatnosti 31. 12. 1999 nelze"},
+        {{2099, 12, 31}, {2099, 1, 1}, nullptr},
+        {{2000, 1, 1}, {2000, 1, 1}, nullptr},
+        {{2026, 6, 10}, Dnes, nullptr},
+        {{2026, 6, 11}, Dnes, "U datum splatnosti: 11. 6. 2026 je víc než rok dopředu"},
+        {{2025, 2, 28}, {2024, 2, 29}, nullptr},
+        {{2025, 3, 1}, {2024, 2, 29}, "U datum splatnosti: 1. 3. 2025 je víc než rok dopředu"},
+    };
+    for (const auto& p : pripady) {
+        test::SFormatem f(test::CeskyFormat);
+        std::vector<std::string> v;
+        for (const Nalez& x : ZkontrolujDavku(Tabulka({Platny}), Klient(), p.splatnost, p.dnes,
+                                              SeznamBank::Vestaveny())) {
+            v.push_back((x.zavaznost == Zavaznost::Chyba ? "C " : "U ") + PopisNalezu(x));
+        }
+        if (!p.nalez) {
+            EXPECT_TRUE(v.empty()) << DatumIso(p.splatnost) << ::testing::PrintToString(v);
+            continue;
+        }
+        ASSERT_EQ(v.size(), 1u) << DatumIso(p.splatnost) << ::testing::PrintToString(v);
+        EXPECT_EQ(v[0].rfind(p.nalez, 0), 0u) << v[0];
+    }
+}
+
 TEST(ZkontrolujDavku, ClientsOwnAccount) {
     EXPECT_EQ(Popisy({Platny}, Klient("19-1122334455")),
               std::vector<std::string>{

@@ -29,13 +29,13 @@ RadekPrikazu S(int pole, const std::string& text) {
 
 std::string Zprava(const std::vector<RadekPrikazu>& radky, const Nastaveni& n = Klient()) {
     test::SFormatem f(test::CeskyFormat);
-    const auto chyba = ZkontrolujExport(Tabulka(radky), n);
+    const auto chyba = ZkontrolujExport(Tabulka(radky), n, {2025, 6, 10});
     return chyba ? chyba->zprava : "";
 }
 
 TEST(ZkontrolujExport, TheThreeChecksInTheirOrder) {
     {
-        const auto chyba = ZkontrolujExport(TabulkaPrikazu{}, Klient());
+        const auto chyba = ZkontrolujExport(TabulkaPrikazu{}, Klient(), {2025, 6, 10});
         ASSERT_TRUE(chyba);
         EXPECT_EQ(chyba->druh, ChybaExportu::Druh::PrazdnaTabulka);
         EXPECT_EQ(chyba->zprava, "Tabulka neobsahuje ani jeden záznam. Není co exportovat.");
@@ -60,12 +60,12 @@ TEST(ZkontrolujExport, TheThreeChecksInTheirOrder) {
         {{S(4, "VS 1"), S(1, "")}, "V záznamu 2 schází číslo účtu!"},
     };
     for (const auto& p : pripady) {
-        const auto chyba = ZkontrolujExport(Tabulka(p.radky), Klient());
+        const auto chyba = ZkontrolujExport(Tabulka(p.radky), Klient(), {2025, 6, 10});
         ASSERT_TRUE(chyba) << p.zprava;
         EXPECT_EQ(chyba->zprava, p.zprava);
         EXPECT_EQ(chyba->druh, ChybaExportu::Druh::Zaznam);
     }
-    EXPECT_EQ(ZkontrolujExport(Tabulka({S(1, "x")}), Klient())->radek, 1u);
+    EXPECT_EQ(ZkontrolujExport(Tabulka({S(1, "x")}), Klient(), {2025, 6, 10})->radek, 1u);
 }
 
 TEST(ZkontrolujExport, RefusesWhatTheLineCannotHold) {
@@ -151,6 +151,19 @@ TEST(ZkontrolujExport, SumAndSettings) {
     // A row check comes before the settings.
     EXPECT_EQ(Zprava({S(1, "")}, nastaveni([](Nastaveni& n) { n.DruhDat = 7; })),
               "V záznamu 1 schází číslo účtu!");
+
+    // The due date comes last; the file holds its year in two digits.
+    for (const Datum& d : {Datum{2125, 6, 10}, Datum{1999, 12, 31}}) {
+        const auto chyba = ZkontrolujExport(Tabulka({Dobry}), Klient(), d);
+        ASSERT_TRUE(chyba);
+        EXPECT_EQ(chyba->druh, ChybaExportu::Druh::Splatnost);
+        EXPECT_NE(chyba->zprava.find("rok proto musí být 2000 až 2099"), std::string::npos);
+    }
+    EXPECT_FALSE(ZkontrolujExport(Tabulka({Dobry}), Klient(), {2099, 12, 31}));
+    EXPECT_EQ(ZkontrolujExport(Tabulka({Dobry}), nastaveni([](Nastaveni& n) { n.DruhDat = 2; }),
+                               {2125, 6, 10})
+                  ->druh,
+              ChybaExportu::Druh::Nastaveni);
 }
 
 TEST(VytvorRadkyABO, AmountsAreNormalisedBeforeTheWriter) {

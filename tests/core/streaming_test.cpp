@@ -56,7 +56,7 @@ Vysledek Prubezne(const TabulkaPrikazu& t, const Nastaveni& n, const std::string
 
 Vysledek Najednou(const TabulkaPrikazu& t, const Nastaveni& n) {
     Vysledek v;
-    if (auto o = ZkontrolujExport(t, n)) {
+    if (auto o = ZkontrolujExport(t, n, {2030, 1, 2})) {
         v.odmitnuti = o->zprava;
         return v;
     }
