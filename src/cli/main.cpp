@@ -10,6 +10,7 @@
 #include "interrupt.h"
 #include "json_reader.h"
 #include "memory.h"
+#include "message_text.h"
 #include "options.h"
 #include "order_table.h"
 #include "program_folder.h"
@@ -36,28 +37,30 @@ enum NavratovyKod {
     ChybaVstupuVystupu = 3,
 };
 
-std::string Escapuj(const std::string& pole) {
-    std::string vysledek;
-    vysledek.reserve(pole.size());
-    for (char c : pole) {
-        switch (c) {
-        case '\\':
-            vysledek += "\\\\";
-            break;
-        case '\t':
-            vysledek += "\\t";
-            break;
-        case '\r':
-            vysledek += "\\r";
-            break;
-        case '\n':
-            vysledek += "\\n";
-            break;
-        default:
-            vysledek += c;
+// A field of the table on one line: a backslash, tab, CR and LF as \\, \t, \r and \n, every
+// other control character escaped too, so the data cannot drive a terminal.
+void PridejPole(std::string& cil, std::string_view pole) {
+    std::size_t od = 0;
+    for (std::size_t i = 0; i < pole.size(); ++i) {
+        const char c = pole[i];
+        const char* nahrada = c == '\\'   ? "\\\\"
+                              : c == '\t' ? "\\t"
+                              : c == '\r' ? "\\r"
+                              : c == '\n' ? "\\n"
+                                          : nullptr;
+        if (nahrada) {
+            PridejBezRidicich(cil, pole.substr(od, i - od));
+            cil += nahrada;
+            od = i + 1;
         }
     }
-    return vysledek;
+    PridejBezRidicich(cil, pole.substr(od));
+}
+
+// A message on a line of its own; what it quotes of the data or of file names cannot drive the
+// terminal or split the line.
+void Hlas(std::string_view zprava) {
+    std::cerr << BezRidicichZnaku(zprava) << '\n';
 }
 
 void VypisTabulku(const TabulkaPrikazu& tabulka) {
@@ -67,7 +70,7 @@ void VypisTabulku(const TabulkaPrikazu& tabulka) {
             if (i > 0) {
                 text += '\t';
             }
-            text += Escapuj(r[i]);
+            PridejPole(text, r[i]);
         }
         text += '\n';
     }
@@ -98,7 +101,7 @@ void NactiVstup(const Volby& v, TabulkaPrikazu& tabulka) {
         }
     }
     if (hlaseni) {
-        std::cerr << *hlaseni << '\n';
+        Hlas(*hlaseni);
     }
 }
 
@@ -108,12 +111,13 @@ int VypisKontrolu(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
     std::size_t chyby = 0;
     std::string text; // one write: standard error is unbuffered
     for (const Nalez& n : ZkontrolujDavku(tabulka, nastaveni, datum, Dnes(), banky)) {
-        text += PopisNalezu(n) + '\n';
+        PridejBezRidicich(text, PopisNalezu(n));
+        text += '\n';
         chyby += n.zavaznost == Zavaznost::Chyba;
     }
     std::cerr << text;
     if (ChybaNastaveni(nastaveni)) {
-        std::cerr << "Soubor nastavení: „" << cestaNastaveni << "“.\n";
+        Hlas("Soubor nastavení: „" + cestaNastaveni + "“.");
     }
     if (chyby > 0) {
         return NeprosloKontrolou;
@@ -191,10 +195,10 @@ int VypisVstup(const Volby& v) {
         NactiVstup(v, tabulka);
     } catch (const Chyba& e) {
         VypisTabulku(tabulka); // what was read before the error
-        std::cerr << e.what() << '\n';
+        Hlas(e.what());
         return ChybaVstupuVystupu;
     } catch (const std::bad_alloc&) {
-        std::cerr << NedostatekPameti(v) << '\n';
+        Hlas(NedostatekPameti(v));
         return ChybaVstupuVystupu;
     }
     VypisTabulku(tabulka);
@@ -215,8 +219,24 @@ int Spust(const Volby& v) {
     TabulkaPrikazu tabulka;
     Zahozeni zahozeni;
     std::optional<PrubeznyExport> vystup;
+    if (!v.kontrola && cesta != "-") {
+        // The output may not replace a file this run reads.
+        if (const auto chyba = CilJeCtenySoubor(
+                cesta, {{v.vstup == "-" ? std::string() : v.vstup, "vstupním souborem s příkazy"},
+                        {np.cesta, "souborem nastavení"},
+                        {SlozkaProgramu() + NazevSeznamuBank, "seznamem kódů bank"}})) {
+            Hlas(*chyba);
+            return ChybnePouziti;
+        }
+    }
     if (!np.chyba && !v.kontrola) {
-        vystup.emplace(np.nastaveni, datum, banky.seznam, cesta == "-" ? std::string() : cesta);
+        // An output that cannot be made is said before the input is read, not after.
+        try {
+            vystup.emplace(np.nastaveni, datum, banky.seznam, cesta == "-" ? std::string() : cesta);
+        } catch (const Chyba& e) {
+            Hlas(e.what());
+            return ChybaVstupuVystupu;
+        }
     }
     try {
         std::optional<std::string> hlaseni;
@@ -228,32 +248,32 @@ int Spust(const Volby& v) {
             hlaseni = CtiVstup(v, zahozeni);
         }
         if (hlaseni) {
-            std::cerr << *hlaseni << '\n';
+            Hlas(*hlaseni);
         }
     } catch (const Chyba& e) {
-        std::cerr << e.what() << '\n';
+        Hlas(e.what());
         return ChybaVstupuVystupu;
     } catch (const std::bad_alloc&) {
-        std::cerr << NedostatekPameti(v) << '\n';
+        Hlas(NedostatekPameti(v));
         return ChybaVstupuVystupu;
     }
     if (np.hlaseni) {
-        std::cerr << *np.hlaseni << '\n';
+        Hlas(*np.hlaseni);
     }
     if (np.chyba) {
-        std::cerr << *np.chyba << '\n';
+        Hlas(*np.chyba);
         return ChybaVstupuVystupu;
     }
     if (!banky.poznamka.empty()) {
-        std::cerr << banky.poznamka << '\n';
+        Hlas(banky.poznamka);
     }
     if (v.kontrola) {
         return VypisKontrolu(tabulka, np.nastaveni, np.cesta, datum, banky.seznam);
     }
     if (const auto chyba = vystup->Odmitnuti()) {
-        std::cerr << chyba->zprava << '\n';
+        Hlas(chyba->zprava);
         if (chyba->druh == ChybaExportu::Druh::Nastaveni) {
-            std::cerr << "Soubor nastavení: „" << np.cesta << "“.\n";
+            Hlas("Soubor nastavení: „" + np.cesta + "“.");
         }
         return NeprosloKontrolou;
     }
@@ -263,7 +283,8 @@ int Spust(const Volby& v) {
     for (std::size_t od = 0; od < radky.size();) {
         const std::size_t konec = radky.find('\n', od);
         text += "Upozornění: ";
-        text.append(radky, od, konec - od + 1);
+        PridejBezRidicich(text, std::string_view(radky).substr(od, konec - od));
+        text += '\n';
         od = konec + 1;
     }
     std::cerr << text;
@@ -278,7 +299,7 @@ int Spust(const Volby& v) {
             throw Chyba("Nelze zapsat na standardní výstup: " + PopisSystemoveChyby(errno));
         }
     } catch (const Chyba& e) {
-        std::cerr << e.what() << '\n';
+        Hlas(e.what());
         return ChybaVstupuVystupu;
     }
     return Hotovo;
@@ -294,7 +315,8 @@ int main(int argc, char** argv) {
     try {
         volby = CtiVolby(argumenty);
     } catch (const ChybaPouziti& e) {
-        std::cerr << "halvek-abo: " << e.zprava << "\nNápovědu vypíše „halvek-abo --help“.\n";
+        Hlas("halvek-abo: " + e.zprava);
+        Hlas("Nápovědu vypíše „halvek-abo --help“.");
         return ChybnePouziti;
     }
     if (volby.napoveda) {
@@ -311,10 +333,10 @@ int main(int argc, char** argv) {
         std::cerr << "Převod se nepodařil: nedostatek paměti. Rozdělte příkazy do menších "
                      "souborů, nebo zavřete jiné programy.\n";
     } catch (const Chyba& e) {
-        std::cerr << e.what() << '\n';
+        Hlas(e.what());
     } catch (const std::exception& e) {
-        std::cerr << "Převod se nepodařil kvůli vnitřní chybě programu (" << e.what()
-                  << "). Nic se nezapsalo; nahlaste prosím chybu.\n";
+        Hlas(std::string("Převod se nepodařil kvůli vnitřní chybě programu (") + e.what() +
+             "). Nic se nezapsalo; nahlaste prosím chybu.");
     }
     return ChybaVstupuVystupu;
 }

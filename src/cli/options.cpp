@@ -124,6 +124,17 @@ Volby CtiVolby(const std::vector<std::string>& argumenty) {
             v.nastaveni = hodnota();
         } else if (a == "-o" || a == "--output") {
             v.vystup = hodnota();
+            if (v.vystup->empty()) {
+                throw ChybaPouziti{"Volba „" + a +
+                                   "“ potřebuje název výstupního souboru, nebo „-“ pro "
+                                   "standardní výstup."};
+            }
+            // Standard output by a name of its own is standard output: following the link
+            // would replace the file it is redirected to, or fail on a pipe.
+            if (*v.vystup == "/dev/stdout" || *v.vystup == "/dev/fd/1" ||
+                *v.vystup == "/proc/self/fd/1") {
+                v.vystup = "-";
+            }
         } else if (a == "--table") {
             bezHodnoty();
             v.tabulka = true;

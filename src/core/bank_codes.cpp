@@ -116,7 +116,12 @@ NactenySeznamBank NactiSeznamBank(const std::string& slozkaProgramu) {
         return {SeznamBank::Vestaveny(), {}};
     }
     try {
-        return {SeznamBank::ZTextu(NactiSoubor(cesta), cesta), {}};
+        // The national bank's list has a few kilobytes; a pipe or a huge file is no such list.
+        constexpr std::size_t NejvyseBajtu = std::size_t{1} << 20;
+        return {
+            SeznamBank::ZTextu(
+                NactiMalySoubor(cesta, "seznam kódů bank „" + cesta + "“", NejvyseBajtu), cesta),
+            {}};
     } catch (const Chyba& e) {
         return {SeznamBank::Vestaveny(),
                 std::string(e.what()) + " Kódy bank se kontrolují podle seznamu, se kterým byl "

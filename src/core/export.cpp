@@ -169,4 +169,15 @@ void UlozSouborABO(const std::string& cesta, const std::vector<std::string>& rad
     ZapisSouborAtomicky(cesta, BajtySouboruABO(radky));
 }
 
+std::optional<std::string> CilJeCtenySoubor(const std::string& cil,
+                                            const std::vector<CtenyNeprepsat>& ctene) {
+    for (const CtenyNeprepsat& c : ctene) {
+        if (!c.cesta.empty() && StejnySoubor(cil, c.cesta)) {
+            return "Soubor „" + cil + "“ je zároveň " + c.jimJe +
+                   "; zápis souboru ABO by jej nahradil. Zvolte pro soubor ABO jiný název.";
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace halvek

@@ -74,4 +74,15 @@ std::string RamecABO(const Nastaveni& nastaveni, const Datum& datum, std::int64_
 // Writes those bytes atomically; throws Chyba naming the file and the reason.
 void UlozSouborABO(const std::string& cesta, const std::vector<std::string>& radky);
 
+// A file the program reads, which the ABO file may not replace: the orders' own file, the
+// settings, the bank list. `jimJe` says what it is, as in "je zároveň vstupním souborem".
+struct CtenyNeprepsat {
+    std::string cesta;
+    const char* jimJe;
+};
+
+// The message when `cil` is one of `ctene` (whatever links or names lead to it); else nullopt.
+std::optional<std::string> CilJeCtenySoubor(const std::string& cil,
+                                            const std::vector<CtenyNeprepsat>& ctene);
+
 } // namespace halvek

@@ -89,6 +89,14 @@ extern int (*PredPrejmenovanim)();
 
 bool SouborExistuje(const std::string& cesta);
 
+// Whether both paths name one existing file, whatever links or other names lead to it.
+bool StejnySoubor(const std::string& a, const std::string& b);
+
+// Reads a small file whole: only a regular file of at most `nejvyse` bytes (a pipe or a device
+// is refused without waiting for it). `co` names it in the messages ("seznam kódů bank „…“").
+// Throws Chyba with the reason.
+std::string NactiMalySoubor(const std::string& cesta, const std::string& co, std::size_t nejvyse);
+
 // Renames without replacing an existing target; false when nothing was renamed, and then
 // `cisloChyby` (when given) receives the system's error number (EEXIST for an existing target).
 bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na, int* cisloChyby = nullptr);

@@ -6,21 +6,46 @@
 
 namespace halvek {
 
+void PridejBezRidicich(std::string& cil, std::string_view text) {
+    std::size_t od = 0; // the start of what is copied as it is
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x20 && b < 0x7F) {
+            ++i;
+            continue;
+        }
+        char32_t znak = 0;
+        const std::size_t delka = b < 0x80 ? 1 : CtiZnak(text, i, znak);
+        const bool neplatny = b >= 0x80 && znak == NahradniZnak && delka == 1;
+        const bool ridici = b < 0x80 || (znak >= 0x80 && znak <= 0x9F);
+        if (!neplatny && !ridici) {
+            i += delka;
+            continue;
+        }
+        cil.append(text, od, i - od);
+        char kod[8];
+        if (b < 0x80 || neplatny) {
+            std::snprintf(kod, sizeof kod, "\\x%02X", b);
+        } else {
+            std::snprintf(kod, sizeof kod, "\\u%04X", static_cast<unsigned>(znak));
+        }
+        cil += kod;
+        i += delka;
+        od = i;
+    }
+    cil.append(text, od);
+}
+
+std::string BezRidicichZnaku(std::string_view text) {
+    std::string vysledek;
+    vysledek.reserve(text.size());
+    PridejBezRidicich(vysledek, text);
+    return vysledek;
+}
+
 std::string TextDoZpravy(std::string_view text, std::size_t nejvyse) {
     const bool dlouhy = PocetZnaku(text.substr(0, nejvyse * 4 + 4)) > nejvyse;
-    const std::string zacatek = PrvnichZnaku(text.substr(0, nejvyse * 4), nejvyse);
-    std::string vysledek;
-    vysledek.reserve(zacatek.size() + 4);
-    for (char c : zacatek) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) {
-            char kod[8];
-            std::snprintf(kod, sizeof kod, "\\x%02X", b);
-            vysledek += kod;
-        } else {
-            vysledek += c;
-        }
-    }
+    std::string vysledek = BezRidicichZnaku(PrvnichZnaku(text.substr(0, nejvyse * 4), nejvyse));
     if (dlouhy) {
         vysledek += "…";
     }

@@ -34,12 +34,7 @@ void PrubeznyExport::Znovu() {
 
 void PrubeznyExport::Otevri() {
     if (!cesta_.empty()) {
-        try {
-            zapis_ = std::make_unique<AtomickyZapis>(cesta_);
-        } catch (const Chyba&) {
-            // Said only if the batch passes: the bytes wait in memory and the write is tried
-            // once more at the end, where the old order of messages has it.
-        }
+        zapis_ = std::make_unique<AtomickyZapis>(cesta_);
     }
 }
 
@@ -149,9 +144,6 @@ std::string PrubeznyExport::Dokonci() {
     bajty_.clear();
     if (!zapis_) {
         vse.replace(0, hlavicka.size(), hlavicka);
-        if (!cesta_.empty()) {
-            ZapisSouborAtomicky(cesta_, vse);
-        }
         return vse;
     }
     zapis_->Pridej(vse);

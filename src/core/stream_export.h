@@ -25,7 +25,8 @@ class AtomickyZapis;
 // whole table. Nothing replaces the file before Dokonci; without it the temporary file goes.
 class PrubeznyExport final : public PrijemceRadku {
 public:
-    // `cesta` empty: the bytes are kept in memory (for standard output).
+    // `cesta` empty: the bytes are kept in memory (for standard output). Throws Chyba naming
+    // the file when its temporary file cannot be made, before any row is read.
     PrubeznyExport(const Nastaveni& nastaveni, const Datum& datum, const SeznamBank& banky,
                    const std::string& cesta);
     ~PrubeznyExport() override;
@@ -51,7 +52,7 @@ private:
     Datum datum_;
     const SeznamBank& banky_;
     std::string cesta_;
-    std::unique_ptr<AtomickyZapis> zapis_; // none: the bytes stay in `bajty_`
+    std::unique_ptr<AtomickyZapis> zapis_; // none without a file: the bytes stay in `bajty_`
     std::string bajty_;                    // waiting to be written, or all of them
     std::size_t delkaHlavicky_ = 0;
 

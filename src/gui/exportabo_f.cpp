@@ -217,6 +217,10 @@ void Texportabo::Tl_UlozitABOClick() {
     if (!QFileInfo(cesta).fileName().contains(QLatin1Char('.'))) {
         cesta += QStringLiteral(".abo");
     }
+    if (const auto chyba = CilJeCtenySoubor(cesta.toStdString(), cteneSoubory)) {
+        dialogy().Zprava(this, QString::fromStdString(*chyba));
+        return;
+    }
     try {
         UlozSouborABO(cesta.toStdString(), Radky());
     } catch (const std::exception& e) {

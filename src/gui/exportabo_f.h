@@ -2,6 +2,7 @@
 
 #include "bank_codes.h"
 #include "date.h"
+#include "export.h"
 #include "order_table.h"
 #include "settings.h"
 
@@ -31,6 +32,9 @@ public:
     std::vector<std::string> Radky() const;
 
     void Tl_UlozitABOClick();
+
+    // Files the saved ABO file may not replace: the table's own file, the settings, the bank list.
+    std::vector<CtenyNeprepsat> cteneSoubory;
 
     QPushButton* Tl_UlozitABO = nullptr;
     QPushButton* Tl_Storno = nullptr;

@@ -588,6 +588,7 @@ void Thlavni::NactiSoubor(const QString& cesta, int filtr) {
         return;
     }
     model_->Vycisti();
+    zdroj_ = cesta.toStdString();
     TabulkaPrikazu nove;
     std::optional<std::string> hlaseni;
     std::optional<std::string> chyba;
@@ -712,6 +713,9 @@ void Thlavni::Akce_ExportABOExecute() {
         return;
     }
     Texportabo okno(model_->Tabulka(), nastaveni, splatnost, this, &banky_.seznam);
+    okno.cteneSoubory = {{zdroj_, "souborem, ze kterého jsou příkazy v tabulce"},
+                         {CestaNastaveni().toStdString(), "souborem nastavení"},
+                         {SlozkaProgramu.toStdString() + NazevSeznamuBank, "seznamem kódů bank"}};
     dialogy().ZobrazModalne(okno);
 }
 

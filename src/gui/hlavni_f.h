@@ -93,6 +93,7 @@ private:
     QLabel* castkaCelkem_ = nullptr;
     QLabel* kontroly_ = nullptr;
     NactenySeznamBank banky_;
+    std::string zdroj_; // the file the table was last opened from
     QToolButton* naZacatek_ = nullptr;
     QToolButton* vzad_ = nullptr;
     QToolButton* vpred_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #ifdef _WIN32
@@ -17,6 +19,16 @@ using halvek::test::Precti;
 namespace {
 
 const std::string Data = HALVEK_TEST_DATA "/abo/";
+
+// A due date a week ahead: neither in the past nor too far ahead, whenever the tests run.
+const std::string ZaTyden = [] {
+    using namespace std::chrono;
+    const year_month_day d{floor<days>(system_clock::now()) + days(7)};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(d.year()),
+                  static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+    return std::string(text);
+}();
 
 #ifdef _WIN32
 const std::string PriponaProgramu = ".exe";
@@ -167,6 +179,40 @@ TEST_F(Prevodnik, TablePrintsTheRowsAsRead) {
     EXPECT_EQ(v.chyby, "Vybraný soubor neobsahuje žádný záznam.\n");
 }
 
+// Control characters of the data and of file names never reach the terminal: escape sequences,
+// bells and C1 controls are printed escaped, in the table and in every message.
+TEST_F(Prevodnik, ControlCharactersArePrintedEscaped) {
+    halvek::test::Zapis(slozka_.Cesta("p.txt"), "1\t0800\t5\t\t\t\t\x1B[31mcervena\x07 \xC2\x9B"
+                                                "2J \x7F\n");
+    auto v = Spust({"--table", "p.txt"});
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_EQ(v.vystup, "1\t0800\t5,00\t\t\t\t\\x1B[31mcervena\\x07 \\u009B2J \\x7F\n");
+
+    // In a message: the data (an amount that is no number) and the file's name.
+    halvek::test::Zapis(slozka_.Cesta("q\x1B]0;x\x07.txt"), "1\t0800\t5\x1B[2J\n");
+    v = Spust({"-d", ZaTyden, "-s", Data + "firma.ini", "--check", "q\x1B]0;x\x07.txt"});
+    EXPECT_EQ(v.chyby.find('\x1B'), std::string::npos) << v.chyby;
+    EXPECT_EQ(v.chyby.find('\x07'), std::string::npos) << v.chyby;
+    v = Spust({"--table", "chybi\x1B[2J\xC2\x9B.txt"});
+    EXPECT_EQ(v.kod, 3);
+    EXPECT_NE(v.chyby.find("„chybi\\x1B[2J\\u009B.txt“"), std::string::npos) << v.chyby;
+    v = Spust({"-x\x1B[2J"});
+    EXPECT_EQ(v.kod, 2);
+    EXPECT_NE(v.chyby.find("Neznámá volba „-x\\x1B[2J“"), std::string::npos) << v.chyby;
+}
+
+// The file holds the due date's year in two digits: 2125 would be paid in 2025.
+TEST_F(Prevodnik, DueDateTheFileCannotCarryIsRefused) {
+    halvek::test::Zapis(slozka_.Cesta("ven.abo"), "puvodni");
+    const auto v = Spust(
+        {"-d", "2125-06-10", "-s", Data + "firma.ini", "-o", "ven.abo", Data + "dva_prikazy.txt"});
+    EXPECT_EQ(v.kod, 1);
+    EXPECT_NE(v.chyby.find("Datum splatnosti 10. 6. 2125 nelze zapsat do souboru ABO"),
+              std::string::npos)
+        << v.chyby;
+    EXPECT_EQ(Precti(slozka_.Cesta("ven.abo")), "puvodni");
+}
+
 TEST_F(Prevodnik, UsageAndInputErrors) {
     const struct {
         std::vector<std::string> argumenty;
@@ -180,6 +226,8 @@ TEST_F(Prevodnik, UsageAndInputErrors) {
         {{"-f", "pdf", "a.csv"}, 2, "Neznámý formát „pdf“"},
         {{"a.csv", "b.csv"}, 2, "jen jeden vstupní soubor"},
         {{"neni.csv"}, 3, "„neni.csv“: soubor nebo složka neexistuje"},
+        {{"-o", "", "a.csv"}, 2, "Volba „-o“ potřebuje název výstupního souboru"},
+        {{"--output=", "a.csv"}, 2, "Volba „--output“ potřebuje název výstupního souboru"},
     };
     for (const auto& p : pripady) {
         const auto v = Spust(p.argumenty);
@@ -257,6 +305,72 @@ TEST_F(Prevodnik, UnwritableOutputLeavesTheOldFile) {
     EXPECT_NE(v.chyby.find("„slozka.abo“"), std::string::npos) << v.chyby;
     EXPECT_TRUE(std::filesystem::exists(slozka_.Cesta("slozka.abo/x")));
 }
+
+// The output may not replace a file the run reads; nothing is written and nothing changes.
+TEST_F(Prevodnik, OutputThatIsAFileTheRunReadsIsRefused) {
+    const std::string kopie = slozka_.Cesta("halvek-abo" + PriponaProgramu);
+    std::filesystem::copy_file(HALVEK_ABO, kopie);
+    halvek::test::Zapis(slozka_.Cesta("p.txt"), Precti(Data + "dva_prikazy.txt"));
+    halvek::test::Zapis(slozka_.Cesta("n.ini"), Precti(Data + "firma.ini"));
+    halvek::test::Zapis(slozka_.Cesta("kody_bank_CR.csv"), "0800;Česká spořitelna\r\n");
+    std::filesystem::create_directories(slozka_.Cesta("sub"));
+    const struct {
+        std::string vystup;
+        std::string vChybach;
+    } pripady[] = {
+        {"p.txt", "„p.txt“ je zároveň vstupním souborem s příkazy"},
+        {"sub/../p.txt", "je zároveň vstupním souborem s příkazy"},
+        {"n.ini", "„n.ini“ je zároveň souborem nastavení"},
+        {"kody_bank_CR.csv", "je zároveň seznamem kódů bank"},
+    };
+    for (const auto& p : pripady) {
+        const auto v = Spust({"-d", ZaTyden, "-s", "n.ini", "-o", p.vystup, "p.txt"}, "", kopie);
+        EXPECT_EQ(v.kod, 2) << p.vystup;
+        EXPECT_NE(v.chyby.find(p.vChybach), std::string::npos) << v.chyby;
+    }
+    EXPECT_EQ(Precti(slozka_.Cesta("p.txt")), Precti(Data + "dva_prikazy.txt"));
+    EXPECT_EQ(Precti(slozka_.Cesta("n.ini")), Precti(Data + "firma.ini"));
+    EXPECT_EQ(Precti(slozka_.Cesta("kody_bank_CR.csv")), "0800;Česká spořitelna\r\n");
+#ifndef _WIN32
+    // Through a link as well.
+    std::filesystem::create_symlink("p.txt", slozka_.Cesta("odkaz.abo"));
+    EXPECT_EQ(Spust({"-s", "n.ini", "-o", "odkaz.abo", "p.txt"}, "", kopie).kod, 2);
+    EXPECT_EQ(Precti(slozka_.Cesta("p.txt")), Precti(Data + "dva_prikazy.txt"));
+#endif
+}
+
+// An output that cannot be made is said before the input is read: a missing input is not
+// even looked at.
+TEST_F(Prevodnik, OutputThatCannotBeMadeIsSaidBeforeReading) {
+    const auto v = Spust({"-s", Data + "firma.ini", "-o", "chybi/ven.abo", "neni.csv"});
+    EXPECT_EQ(v.kod, 3);
+    EXPECT_NE(v.chyby.find("„chybi/ven.abo“"), std::string::npos) << v.chyby;
+    EXPECT_EQ(v.chyby.find("neni.csv"), std::string::npos) << v.chyby;
+}
+
+#ifndef _WIN32
+// Standard output by its device name is standard output: a log it is appended to keeps what it
+// held, and a pipe takes the bytes. A descriptor's file is appended to, never replaced.
+TEST_F(Prevodnik, DevStdoutAndDescriptorsAreWrittenIntoNotReplaced) {
+    const std::string abo = Precti(Data + "dva.abo");
+    const std::string zaklad = Uvoz(HALVEK_ABO) + " -d 2025-06-10 -s " + Uvoz(Data + "firma.ini") +
+                               " " + Uvoz(Data + "dva_prikazy.txt") + " 2>/dev/null";
+    halvek::test::Zapis(slozka_.Cesta("log.txt"), "stary zaznam\n");
+    EXPECT_EQ(SpustPrikaz(slozka_.Slozka(), zaklad + " -o /dev/stdout >>log.txt"), 0);
+    EXPECT_EQ(Precti(slozka_.Cesta("log.txt")), "stary zaznam\n" + abo);
+
+    EXPECT_EQ(SpustPrikaz(slozka_.Slozka(), zaklad + " -o /dev/stdout | cat >roura.abo"), 0);
+    EXPECT_EQ(Precti(slozka_.Cesta("roura.abo")), abo);
+
+    halvek::test::Zapis(slozka_.Cesta("log3.txt"), "stary zaznam\n");
+    EXPECT_EQ(SpustPrikaz(slozka_.Slozka(), zaklad + " -o /dev/fd/3 3>>log3.txt"), 0);
+    EXPECT_EQ(Precti(slozka_.Cesta("log3.txt")), "stary zaznam\n" + abo);
+
+    EXPECT_EQ(SpustPrikaz(slozka_.Slozka(), zaklad + " -o /dev/fd/3 3>&1 | cat >roura3.abo"), 0);
+    EXPECT_EQ(Precti(slozka_.Cesta("roura3.abo")), abo);
+}
+
+#endif
 
 TEST_F(Prevodnik, DefaultSettingsBesideTheProgramTakeOverTheOldFile) {
     // A copy of the program in a folder of its own, with only the old settings file there.
@@ -340,7 +454,7 @@ TEST_F(Kontroly, WarningsGoToStandardErrorAndTheFileIsWritten) {
     halvek::test::Zapis(slozka_.Cesta("p.txt"), "2000145399\t0800\t10\t7\n"
                                                 "19-1122334455\t0999\t20\t8\n"
                                                 "2000145399\t800\t10,00\t007\n");
-    auto v = Spust({"-s", "klient.ini", "-d", "2099-01-01", "-o", "ven.abo", "p.txt"});
+    auto v = Spust({"-s", "klient.ini", "-d", ZaTyden, "-o", "ven.abo", "p.txt"});
     EXPECT_EQ(v.kod, 0) << v.chyby;
     EXPECT_EQ(v.chyby,
               "Upozornění: záznam 2, číslo účtu: číslo „19-1122334455“ nemá platný kontrolní "
@@ -353,7 +467,7 @@ TEST_F(Kontroly, WarningsGoToStandardErrorAndTheFileIsWritten) {
 
     // With --strict the same warnings refuse the batch and nothing is written.
     halvek::test::Zapis(slozka_.Cesta("ven.abo"), "puvodni");
-    v = Spust({"-s", "klient.ini", "-d", "2099-01-01", "-o", "ven.abo", "--strict", "p.txt"});
+    v = Spust({"-s", "klient.ini", "-d", ZaTyden, "-o", "ven.abo", "--strict", "p.txt"});
     EXPECT_EQ(v.kod, 1);
     EXPECT_NE(v.chyby.find("--strict"), std::string::npos) << v.chyby;
     EXPECT_EQ(Precti(slozka_.Cesta("ven.abo")), "puvodni");
@@ -364,7 +478,7 @@ TEST_F(Kontroly, WarningsGoToStandardErrorAndTheFileIsWritten) {
     EXPECT_EQ(v.kod, 1);
     EXPECT_NE(v.chyby.find("datum splatnosti: 31. 1. 2020 je v minulosti"), std::string::npos)
         << v.chyby;
-    v = Spust({"-s", "klient.ini", "-d", "2099-01-01", "-o", "ven.abo", "--strict", "p.txt"});
+    v = Spust({"-s", "klient.ini", "-d", ZaTyden, "-o", "ven.abo", "--strict", "p.txt"});
     EXPECT_EQ(v.kod, 0) << v.chyby;
     EXPECT_EQ(v.chyby, "");
     EXPECT_NE(Precti(slozka_.Cesta("ven.abo")), "puvodni");
@@ -374,7 +488,7 @@ TEST_F(Kontroly, CheckListsEveryProblem) {
     halvek::test::Zapis(slozka_.Cesta("p.txt"), "2000145399\t0800\t10\t7\n"
                                                 "2000145399\t\t0\t7\n"
                                                 "2000145399\t0999\t10\tx\n");
-    auto v = Spust({"-s", "klient.ini", "-d", "2099-01-01", "--check", "p.txt"});
+    auto v = Spust({"-s", "klient.ini", "-d", ZaTyden, "--check", "p.txt"});
     EXPECT_EQ(v.kod, 1);
     EXPECT_EQ(v.vystup, "");
     EXPECT_EQ(v.chyby, "záznam 2, směrový kód: schází číslo směrový kód!\n"
@@ -386,7 +500,7 @@ TEST_F(Kontroly, CheckListsEveryProblem) {
 
     // Warnings alone: listed, and the check passes.
     halvek::test::Zapis(slozka_.Cesta("p.txt"), "2000145399\t0999\t10\t7\n");
-    v = Spust({"-s", "klient.ini", "-d", "2099-01-01", "--check", "p.txt"});
+    v = Spust({"-s", "klient.ini", "-d", ZaTyden, "--check", "p.txt"});
     EXPECT_EQ(v.kod, 0) << v.chyby;
     EXPECT_NE(v.chyby.find("záznam 1, směrový kód: kód „0999“"), std::string::npos) << v.chyby;
 }
@@ -397,12 +511,37 @@ TEST_F(Kontroly, NewerBankListBesideTheProgram) {
     std::filesystem::copy_file(HALVEK_ABO, kopie);
     halvek::test::Zapis(slozka_.Cesta("kody_bank_CR.csv"), "Kód;Název\r\n0999;Nová banka\r\n");
     halvek::test::Zapis(slozka_.Cesta("p.txt"), "2000145399\t0999\t10\t7\n");
-    auto v = Spust({"-s", "klient.ini", "-d", "2099-01-01", "--check", "p.txt"}, "", kopie);
+    auto v = Spust({"-s", "klient.ini", "-d", ZaTyden, "--check", "p.txt"}, "", kopie);
     EXPECT_EQ(v.kod, 0) << v.chyby;
     EXPECT_EQ(v.chyby, "");
     halvek::test::Zapis(slozka_.Cesta("p.txt"), "2000145399\t0800\t10\t7\n");
-    v = Spust({"-s", "klient.ini", "-d", "2099-01-01", "--check", "p.txt"}, "", kopie);
+    v = Spust({"-s", "klient.ini", "-d", ZaTyden, "--check", "p.txt"}, "", kopie);
     EXPECT_NE(v.chyby.find("kód „0800“ není v seznamu"), std::string::npos) << v.chyby;
 }
+
+#ifndef _WIN32
+// A bank list that is no regular file of a sane size is reported as such and the built-in list
+// is used; a pipe nobody writes into does not hold the converter.
+TEST_F(Kontroly, BankListThatIsNoSmallFileIsReported) {
+    const std::string kopie = slozka_.Cesta("halvek-abo");
+    std::filesystem::copy_file(HALVEK_ABO, kopie);
+    halvek::test::Zapis(slozka_.Cesta("p.txt"), "2000145399\t0800\t10\t7\n");
+    const std::string seznam = slozka_.Cesta("kody_bank_CR.csv");
+    ASSERT_EQ(SpustPrikaz(slozka_.Slozka(), "mkfifo kody_bank_CR.csv"), 0);
+    auto v = Spust({"-s", "klient.ini", "-d", ZaTyden, "--check", "p.txt"}, "", kopie);
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_NE(v.chyby.find("Nelze číst seznam kódů bank „" + seznam + "“: není to běžný soubor."),
+              std::string::npos)
+        << v.chyby;
+    EXPECT_NE(v.chyby.find("podle seznamu, se kterým byl program vydán"), std::string::npos);
+
+    std::filesystem::remove(seznam);
+    halvek::test::Zapis(seznam, "");
+    std::filesystem::resize_file(seznam, (1u << 20) + 1);
+    v = Spust({"-s", "klient.ini", "-d", ZaTyden, "--check", "p.txt"}, "", kopie);
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_NE(v.chyby.find("je větší než 1024 kB"), std::string::npos) << v.chyby;
+}
+#endif
 
 } // namespace

@@ -271,7 +271,9 @@ private slots:
         };
         radek("2000145399", "0800");
         {
-            Texportabo okno(t, n, Datum{2099, 1, 1});
+            // A week ahead: neither in the past nor too far ahead.
+            const QDate zaTyden = QDate::currentDate().addDays(7);
+            Texportabo okno(t, n, Datum{zaTyden.year(), zaTyden.month(), zaTyden.day()});
             okno.show();
             QVERIFY(QTest::qWaitForWindowExposed(&okno));
             QVERIFY(!okno.LB_Upozorneni->isVisible());

@@ -328,6 +328,44 @@ private slots:
         QCOMPARE(PrectiSoubor(soubor), PrectiSoubor(Data + QStringLiteral("/abo/dva.abo")));
     }
 
+    // The ABO file may not replace the file the table was opened from: after the dialog's own
+    // question, a message says why, the file stays and the preview stays open.
+    void saveOverTheOpenedFileIsRefused() {
+        Priprav();
+        const QString zdroj = slozka_->filePath(QStringLiteral("prikazy.abo"));
+        const QByteArray obsah = PrectiSoubor(Data + QStringLiteral("/ukazka.csv"));
+        QVERIFY(test::ZapisSoubor(zdroj, obsah));
+        OcekavejOkno(Otevri(2, zdroj), &Okno());
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 4"));
+        QString zprava;
+        bool otevreny = false;
+        std::shared_ptr<ModalniOkno> odmitnuti;
+        auto nahled = VNahledu([&](Texportabo& okno) {
+            UlozVNahledu(okno, zdroj, [&](QWidget* w) {
+                auto ano = VModalnimOkne([&](QWidget*) {
+                    odmitnuti = VModalnimOkne([&](QWidget* box) {
+                        zprava = qobject_cast<QMessageBox*>(box)->text();
+                        Klavesa(Qt::Key_Return);
+                    });
+                    Klavesa(Qt::Key_Backtab, Qt::ShiftModifier); // "Ano"
+                    Klavesa(Qt::Key_Return);
+                });
+                VyberSoubor(w, 0, zdroj);
+                OcekavejOkno(ano);
+            });
+            QVERIFY2(odmitnuti, "the dialog did not ask before replacing");
+            OcekavejOkno(odmitnuti, &okno);
+            otevreny = okno.isVisible();
+            okno.SynEdit1->setFocus();
+            Klavesa(Qt::Key_Escape);
+        });
+        OcekavejOkno(nahled);
+        QVERIFY(otevreny);
+        QVERIFY2(zprava.contains(QStringLiteral("je zároveň souborem, ze kterého jsou příkazy")),
+                 qPrintable(zprava));
+        QCOMPARE(PrectiSoubor(zdroj), obsah);
+    }
+
     // Open a file, correct a message, export, save.
     void roadFromAFile() {
         Priprav();

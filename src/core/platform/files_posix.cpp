@@ -195,9 +195,10 @@ void ZapisVse(int fd, std::string_view obsah, const std::function<void(int)>& se
     }
 }
 
-// Devices and pipes are written into; there is nothing to replace.
+// Devices, pipes and sockets are written into; there is nothing to replace. So is a file that
+// an open descriptor names (/dev/fd/3): it is appended to, as the shell that opened it meant.
 void ZapisDoZarizeni(const std::string& cesta, std::string_view obsah) {
-    Popisovac fd(::open(cesta.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    Popisovac fd(::open(cesta.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     if (fd.get() < 0) {
         throw Chyba(Chybne("Nelze zapsat soubor", cesta, errno));
     }
@@ -208,13 +209,27 @@ void ZapisDoZarizeni(const std::string& cesta, std::string_view obsah) {
     }
 }
 
+// Whether the link lies in /proc, by the real path of its folder (/dev/fd is itself a link).
+bool VProc(const std::string& odkaz) {
+    const std::string slozka = SlozkaSouboru(odkaz);
+    std::unique_ptr<char, decltype(&std::free)> skutecna(
+        ::realpath(slozka.empty() ? "." : slozka.c_str(), nullptr), &std::free);
+    return skutecna && std::string_view(skutecna.get()).substr(0, 6) == "/proc/";
+}
+
 // Follows links to the file they finally name, which need not exist yet, so that a link stays
-// a link even when it dangles. A loop is refused.
-std::string KonecOdkazu(const std::string& zadana) {
+// a link even when it dangles. A loop is refused. `popisovac` tells a link of /proc (behind
+// /dev/stdout and /dev/fd/N): it names an open descriptor, not a place to put a new file.
+std::string KonecOdkazu(const std::string& zadana, bool& popisovac) {
     std::string cesta = zadana;
+    popisovac = false;
     for (int i = 0; i < 40; ++i) {
         struct stat info {};
         if (::lstat(cesta.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return cesta;
+        }
+        if (VProc(cesta)) {
+            popisovac = true;
             return cesta;
         }
         char cil[4096];
@@ -278,14 +293,15 @@ void AtomickyZapis::SmazCil::operator()(Cil* cil) const {
 AtomickyZapis::UkazatelCile AtomickyZapis::OtevriCil(const std::string& zadana) {
     UkazatelCile cil(new Cil);
     cil->zadana = zadana;
-    cil->cesta = KonecOdkazu(zadana);
+    bool popisovac = false;
+    cil->cesta = KonecOdkazu(zadana, popisovac);
     const std::string& cesta = cil->cesta;
     struct stat info {};
     const bool existuje = ::stat(cesta.c_str(), &info) == 0;
     if (existuje && S_ISDIR(info.st_mode)) {
         throw Chyba(Chybne("Nelze zapsat soubor", zadana, EISDIR));
     }
-    if (existuje && !S_ISREG(info.st_mode)) {
+    if (popisovac || (existuje && !S_ISREG(info.st_mode))) {
         cil->zarizeni = true; // written into: there is nothing to replace
         return cil;
     }
@@ -412,6 +428,51 @@ bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na, int* cis
         return selhalo(EEXIST);
     }
     return ::rename(z.c_str(), na.c_str()) == 0 || selhalo(errno);
+}
+
+bool StejnySoubor(const std::string& a, const std::string& b) {
+    struct stat x {};
+    struct stat y {};
+    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+           x.st_ino == y.st_ino;
+}
+
+std::string NactiMalySoubor(const std::string& cesta, const std::string& co, std::size_t nejvyse) {
+    // Without waiting: a pipe nobody writes into would hold the program forever.
+    Popisovac fd(::open(cesta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        throw Chyba("Nelze otevřít " + co + ": " + PopisSystemoveChyby(errno) + ".");
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        throw Chyba("Nelze číst " + co + ": " + PopisSystemoveChyby(errno) + ".");
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw Chyba("Nelze číst " + co + ": není to běžný soubor.");
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > nejvyse) {
+        throw Chyba("Nelze číst " + co + ": je větší než " + std::to_string(nejvyse >> 10) +
+                    " kB.");
+    }
+    std::string obsah;
+    std::string buf(64 << 10, '\0');
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw Chyba("Nelze číst " + co + ": " + PopisSystemoveChyby(errno) + ".");
+        }
+        if (n == 0) {
+            return obsah;
+        }
+        obsah.append(buf.data(), static_cast<std::size_t>(n));
+        if (obsah.size() > nejvyse) { // it grew while being read
+            throw Chyba("Nelze číst " + co + ": je větší než " + std::to_string(nejvyse >> 10) +
+                        " kB.");
+        }
+    }
 }
 
 } // namespace halvek

@@ -470,4 +470,59 @@ bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na, int* cis
     return false;
 }
 
+namespace {
+
+// The volume and the file's index, which tell one file from another whatever its name.
+bool IdentitaSouboru(const std::string& cesta, BY_HANDLE_FILE_INFORMATION& info) {
+    Rukojet h(::CreateFileW(ProSystem(cesta).c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return h.platna() && ::GetFileInformationByHandle(h.get(), &info);
+}
+
+} // namespace
+
+bool StejnySoubor(const std::string& a, const std::string& b) {
+    BY_HANDLE_FILE_INFORMATION x{};
+    BY_HANDLE_FILE_INFORMATION y{};
+    return IdentitaSouboru(a, x) && IdentitaSouboru(b, y) &&
+           x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+}
+
+std::string NactiMalySoubor(const std::string& cesta, const std::string& co, std::size_t nejvyse) {
+    const std::wstring siroka = ProSystem(cesta);
+    Rukojet h(::CreateFileW(siroka.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!h.platna()) {
+        throw Chyba("Nelze otevřít " + co + ": " +
+                    PopisSystemoveChyby(CisloChyby(::GetLastError())) + ".");
+    }
+    LARGE_INTEGER velikost{};
+    if (::GetFileType(h.get()) != FILE_TYPE_DISK || !::GetFileSizeEx(h.get(), &velikost)) {
+        throw Chyba("Nelze číst " + co + ": není to běžný soubor.");
+    }
+    const std::string prilisVelky =
+        "Nelze číst " + co + ": je větší než " + std::to_string(nejvyse >> 10) + " kB.";
+    if (static_cast<std::uint64_t>(velikost.QuadPart) > nejvyse) {
+        throw Chyba(prilisVelky);
+    }
+    std::string obsah;
+    std::string buf(64 << 10, '\0');
+    for (;;) {
+        DWORD n = 0;
+        if (!::ReadFile(h.get(), buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr)) {
+            throw Chyba("Nelze číst " + co + ": " +
+                        PopisSystemoveChyby(CisloChyby(::GetLastError())) + ".");
+        }
+        if (n == 0) {
+            return obsah;
+        }
+        obsah.append(buf.data(), n);
+        if (obsah.size() > nejvyse) {
+            throw Chyba(prilisVelky);
+        }
+    }
+}
+
 } // namespace halvek
