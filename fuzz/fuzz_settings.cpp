@@ -1,12 +1,15 @@
-// Read, write, read again: the values survive (as the file format keeps them), the first save
-// keeps the encoding and its mark, every section and every comment line in their order, and a
-// file once written reads back to the same bytes.
+// Read, write, read again: the values survive (as the file format keeps them, a control
+// character as a space), the first save keeps the encoding and its mark, every section and every
+// comment line in their order, and a file once written reads back to the same bytes. Values cut
+// from the input, line breaks and all, add no line to the file.
 
+#include "abo_format.h"
 #include "ini_file.h"
 #include "settings.h"
 #include "tab_text.h"
 #include "text_decoding.h"
 #include "text_trim.h"
+#include "utf8.h"
 
 #include <cstdint>
 #include <string_view>
@@ -16,9 +19,11 @@ namespace {
 
 using namespace halvek;
 
-// What the file format makes of a written value when it is read again: the line is trimmed
-// of bytes 0 to 32, and matching quotation marks around it are dropped.
-std::string PoNacteni(const std::string& h) {
+// What the file format makes of a written value when it is read again: a control character
+// goes as a space, the line is trimmed of bytes 0 to 32, and matching quotation marks around
+// it are dropped.
+std::string PoNacteni(std::string h) {
+    NahradRidiciZnaky(h);
     const std::string t(Orizni(h));
     if (t.size() >= 2 && (t.front() == '"' || t.front() == '\'') && t.back() == t.front()) {
         return t.substr(1, t.size() - 2);
@@ -70,6 +75,59 @@ std::vector<std::string> SekceAKomentare(std::string_view bajty, bool jenCeleRad
 
 void Stejne(const std::string& zapsano, const std::string& precteno) {
     if (PoNacteni(g_cp1250 ? BezNahradnich(zapsano) : zapsano) != precteno) {
+        __builtin_trap();
+    }
+}
+
+std::size_t PocetRadku(std::string_view bajty) {
+    Kodovani k;
+    const std::string text = DekodujSKodovanim(bajty, k);
+    std::size_t n = 0;
+    CteckaRadku ctecka(text);
+    for (std::string_view r; ctecka.Dalsi(r);) {
+        ++n;
+    }
+    return n;
+}
+
+std::string Nastaveni::*const Texty[] = {&Nastaveni::NazevBanky,   &Nastaveni::Adresa,
+                                         &Nastaveni::NazevKlienta, &Nastaveni::CisloKlienta,
+                                         &Nastaveni::CisloUctu,    &Nastaveni::SmerovyKod};
+
+// The six texts cut from the input as a paste may bring them, line breaks, NULs and all,
+// written over the file once saved: the file gets no line more (none of them forges a key),
+// and they read back with every control character as a space.
+void SuroveHodnoty(std::string_view bajty, const std::string& zapsano, const Nastaveni& prvni) {
+    Nastaveni surove = prvni;
+    const std::size_t n = std::size(Texty);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t od = bajty.size() * i / n;
+        surove.*Texty[i] = std::string(bajty.substr(od, bajty.size() * (i + 1) / n - od));
+        if (!JePlatneUtf8(surove.*Texty[i])) {
+            return; // not text a paste brings
+        }
+    }
+    IniSoubor ini = IniSoubor::ZBajtu(zapsano);
+    ZapisNastaveni(ini, surove);
+    const std::string bajtyNove = ini.Bajty();
+    if (PocetRadku(bajtyNove) != PocetRadku(zapsano)) {
+        __builtin_trap();
+    }
+    Kodovani predtim;
+    Kodovani ted;
+    DekodujSKodovanim(zapsano, predtim);
+    DekodujSKodovanim(bajtyNove, ted);
+    if (ted != predtim || ted == Kodovani::Cp1250) {
+        return; // code page 1250 cannot hold every character of a text
+    }
+    const Nastaveni znovu = CtiNastaveni(IniSoubor::ZBajtu(bajtyNove));
+    for (auto text : Texty) {
+        if (znovu.*text != PoNacteni(surove.*text)) {
+            __builtin_trap();
+        }
+    }
+    if (znovu.DruhDat != prvni.DruhDat || znovu.ZpravaProPrijemce != prvni.ZpravaProPrijemce ||
+        znovu.ZpravaProOdesilatele != prvni.ZpravaProOdesilatele) {
         __builtin_trap();
     }
 }
@@ -130,5 +188,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (IniSoubor::ZBajtu(podruhe).Bajty() != podruhe) {
         __builtin_trap();
     }
+    SuroveHodnoty(bajty, zapsano, prvni);
     return 0;
 }

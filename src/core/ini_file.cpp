@@ -1,6 +1,9 @@
 #include "ini_file.h"
 
+#include "abo_format.h"
+#include "error.h"
 #include "files.h"
+#include "message_text.h"
 #include "tab_text.h"
 #include "text_trim.h"
 
@@ -37,6 +40,31 @@ int HodnotaCislice(char c) {
         return c - 'a' + 10;
     }
     return 99;
+}
+
+bool MaRidiciZnak(std::string_view s) {
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Section and key names are the program's own, so one that would not read back as itself is
+// a fault of the program, not of the user's data: it stops the save instead of being mended.
+void OverNazvy(std::string_view sekce, std::string_view klic) {
+    const bool spatnaSekce = MaRidiciZnak(sekce);
+    const bool spatnyKlic = klic.empty() || MaRidiciZnak(klic) || Orizni(klic) != klic ||
+                            klic.find('=') != std::string_view::npos || klic[0] == ';' ||
+                            klic[0] == '[';
+    if (spatnaSekce || spatnyKlic) {
+        throw Chyba("Do souboru nastavení nelze zapsat klíč „" + TextDoZpravy(klic) +
+                    "“ v sekci „" + TextDoZpravy(sekce) +
+                    "“: po novém načtení by nebyl týž. Jde o chybu programu; nastavení se "
+                    "neuložilo.");
+    }
 }
 
 } // namespace
@@ -172,7 +200,14 @@ bool IniSoubor::CtiLogicke(std::string_view sekce, std::string_view klic, bool v
 }
 
 void IniSoubor::ZapisText(std::string_view sekce, std::string_view klic,
-                          const std::string& hodnota) {
+                          const std::string& zadana) {
+    OverNazvy(sekce, klic);
+    // The reader ends a line at CR, at LF and at CR LF: a line break inside a value would make
+    // its rest a line of its own, a forged key that the next start reads. No value of the file
+    // is meant to hold any control character, so each becomes a space, as in the bank file;
+    // a refused save would lose the user's other changes.
+    std::string hodnota = zadana;
+    NahradRidiciZnaky(hodnota);
     Sekce* cil = nullptr;
     for (Sekce& s : sekce_) {
         if (!s.uvodniKomentar && StejneBezVelikosti(s.nazev, sekce)) {
@@ -186,11 +221,11 @@ void IniSoubor::ZapisText(std::string_view sekce, std::string_view klic,
     }
     for (Polozka& p : cil->polozky) {
         if (!p.komentar && StejneBezVelikosti(p.klic, klic)) {
-            p.hodnota = hodnota;
+            p.hodnota = std::move(hodnota);
             return;
         }
     }
-    cil->polozky.push_back(Polozka{false, std::string(klic), hodnota});
+    cil->polozky.push_back(Polozka{false, std::string(klic), std::move(hodnota)});
 }
 
 void IniSoubor::ZapisCele(std::string_view sekce, std::string_view klic, std::int32_t hodnota) {

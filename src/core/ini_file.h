@@ -22,6 +22,8 @@ public:
     std::int32_t CtiCele(std::string_view sekce, std::string_view klic, std::int32_t vychozi) const;
     bool CtiLogicke(std::string_view sekce, std::string_view klic, bool vychozi) const;
 
+    // Every control character of the value (bytes 0 to 31 and 127) is written as a space. A
+    // section or key name that would not read back as itself throws Chyba.
     void ZapisText(std::string_view sekce, std::string_view klic, const std::string& hodnota);
     void ZapisCele(std::string_view sekce, std::string_view klic, std::int32_t hodnota);
     void ZapisLogicke(std::string_view sekce, std::string_view klic, bool hodnota);

@@ -46,7 +46,8 @@ void ZapisNastaveni(IniSoubor& ini, const Nastaveni& nastaveni);
 Nastaveni NactiNastaveni(const std::string& cesta);
 
 // Writes the nine values into the file as it now stands on disk, keeping everything else in it,
-// in one atomic write.
+// in one atomic write. A control character in a text (a pasted line break, a tab) is written as
+// a space, so no value can add a line, and with it a key, of its own.
 void UlozNastaveni(const std::string& cesta, const Nastaveni& nastaveni);
 
 } // namespace halvek

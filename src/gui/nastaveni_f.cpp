@@ -19,16 +19,36 @@ namespace halvek::gui {
 
 namespace {
 
-// A typing limit as a Windows edit box has one: what the user types or pastes is cut to the
-// limit; a longer text put in by the program stays whole and can be shortened, not lengthened.
-class LimitPsani : public QValidator {
+// A control character becomes a space, one for one: a line break pasted into a box (Qt keeps
+// it in a one-line edit) would otherwise end up as a line, and a key, of its own in the
+// settings file.
+void RidiciNaMezery(QString& text) {
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            c = QLatin1Char(' ');
+        }
+    }
+}
+
+// What goes into a box, typed, pasted, dropped or put in by the program, holds no control
+// character. A box with a typing limit (0: none) behaves as a Windows edit box: what the user
+// types or pastes is cut to the limit; a longer text put in by the program stays whole and can
+// be shortened, not lengthened.
+class PsaniDoPole : public QValidator {
 public:
-    LimitPsani(int limit, QObject* rodic) : QValidator(rodic), limit_(limit) {}
+    PsaniDoPole(int limit, QObject* rodic) : QValidator(rodic), limit_(limit) {}
 
     // The program puts in this text: it is taken whole.
-    void Povol(const QString& text) { zProgramu_ = text; }
+    void Povol(QString text) {
+        RidiciNaMezery(text);
+        zProgramu_ = std::move(text);
+    }
 
     State validate(QString& vstup, int& pozice) const override {
+        RidiciNaMezery(vstup); // the length stays, and with it the cursor
+        if (limit_ <= 0) {
+            return Acceptable;
+        }
         if (vstup == posledni_) {
             return Acceptable;
         }
@@ -87,8 +107,8 @@ void VejdiSe(QWidget* w, int sirkaOkna) {
 
 void NastavText(QLineEdit* pole, const std::string& text) {
     const QString t = QString::fromStdString(text);
-    if (auto* limit = dynamic_cast<const LimitPsani*>(pole->validator())) {
-        const_cast<LimitPsani*>(limit)->Povol(t);
+    if (auto* psani = dynamic_cast<const PsaniDoPole*>(pole->validator())) {
+        const_cast<PsaniDoPole*>(psani)->Povol(t);
     }
     pole->setText(t);
 }
@@ -104,9 +124,7 @@ QLineEdit* Pole(QWidget* rodic, const char* jmeno, QRect kde, int limit = 0) {
     auto* e = new QLineEdit(rodic);
     e->setObjectName(QString::fromLatin1(jmeno));
     e->setGeometry(kde);
-    if (limit > 0) {
-        e->setValidator(new LimitPsani(limit, e));
-    }
+    e->setValidator(new PsaniDoPole(limit, e));
     return e;
 }
 

@@ -1,3 +1,4 @@
+#include "error.h"
 #include "ini_file.h"
 #include "text_decoding.h"
 
@@ -104,6 +105,25 @@ TEST(IniSoubor, WritesBackKeepingSectionsAndComments) {
                            "\r\n"
                            "[Treti]\r\n"
                            "K=v\r\n");
+}
+
+// A name that would read back as another key, a comment or a section is the program's fault:
+// the write is refused and the object keeps what it held.
+TEST(IniSoubor, NameThatWouldNotReadBackIsRefused) {
+    const std::pair<std::string, std::string> pripady[] = {
+        {"K", ""},        {"K", "a=b"},   {"K", " a"},     {"K", "a\t"},
+        {"K", ";a"},      {"K", "[a"},    {"K", "a\r\nb"}, {"K", std::string("a\0", 2)},
+        {"K\r\n[X", "a"}, {"K\x7F", "a"},
+    };
+    IniSoubor ini = IniSoubor::ZBajtu("[K]\r\nA=1\r\n");
+    for (const auto& [sekce, klic] : pripady) {
+        EXPECT_THROW(ini.ZapisText(sekce, klic, "v"), Chyba) << "[" << sekce << "] " << klic;
+        EXPECT_THROW(ini.ZapisLogicke(sekce, klic, true), Chyba) << "[" << sekce << "] " << klic;
+    }
+    EXPECT_EQ(ini.Bajty(), "[K]\r\nA=1\r\n");
+    // What the names may hold.
+    ini.ZapisText(" [x] ", "a b.c", "v");
+    EXPECT_EQ(IniSoubor::ZBajtu(ini.Bajty()).CtiText(" [x] ", "a b.c", "?"), "v");
 }
 
 TEST(IniSoubor, KeepsItsEncodingAndMark) {

@@ -1,4 +1,5 @@
 #include "error.h"
+#include "message_text.h"
 #include "program_folder.h"
 #include "settings.h"
 #include "test_support.h"
@@ -151,6 +152,64 @@ TEST(Nastaveni, SaveStartsFromTheFileOnDiskAndKeepsItsMark) {
     EXPECT_EQ(znovu.NazevKlienta, "ČÁP");
     EXPECT_EQ(znovu.DruhDat, 1);
     EXPECT_FALSE(znovu.ZpravaProOdesilatele);
+}
+
+// A pasted line break must not forge a key: "FIRMA\r\nCisloUctu=..." as the client's name
+// would otherwise be followed by its own CisloUctu line, which the next start reads first.
+TEST(Nastaveni, ControlCharactersInATextAreSavedAsSpaces) {
+    using namespace std::string_literals;
+    const struct {
+        const char* klic;
+        std::string Nastaveni::*hodnota;
+    } klice[] = {
+        {"NazevBanky", &Nastaveni::NazevBanky},     {"Adresa", &Nastaveni::Adresa},
+        {"NazevKlienta", &Nastaveni::NazevKlienta}, {"CisloKlienta", &Nastaveni::CisloKlienta},
+        {"CisloUctu", &Nastaveni::CisloUctu},       {"SmerovyKod", &Nastaveni::SmerovyKod},
+    };
+    const struct {
+        std::string vstup;
+        std::string radek;   // the value as its line holds it
+        std::string nacteno; // and as the next start reads it
+    } pripady[] = {
+        {"FIRMA\r\nCisloUctu=666-6666666666", "FIRMA  CisloUctu=666-6666666666",
+         "FIRMA  CisloUctu=666-6666666666"},
+        {"A\nDruhDat=1", "A DruhDat=1", "A DruhDat=1"},
+        {"A\rZpravaProPrijemce=0", "A ZpravaProPrijemce=0", "A ZpravaProPrijemce=0"},
+        {"\r\n[Jina]\r\n", "  [Jina]  ", "[Jina]"},
+        {"x\n; komentář", "x ; komentář", "x ; komentář"},
+        {"Čáp\ts.r.o.", "Čáp s.r.o.", "Čáp s.r.o."},
+        {"A\0B\x01\x1B[1m\037C"s, "A B  [1m C", "A B  [1m C"},
+        {"Z\x7F\x7F", "Z  ", "Z"},
+        {"\"\x0B\"", "\" \"", " "},
+    };
+    const std::string prazdny = test::CerstvySouborNastaveni;
+    for (const auto& k : klice) {
+        for (const auto& p : pripady) {
+            SCOPED_TRACE(std::string(k.klic) + " = " + TextDoZpravy(p.vstup));
+            DocasnaSlozka d;
+            const std::string cesta = d.Cesta("Halvek.ini");
+            Nastaveni n;
+            n.*k.hodnota = p.vstup;
+            UlozNastaveni(cesta, n);
+
+            // The file as a save of the defaults writes it, with only this line changed.
+            std::string ocekavany = prazdny;
+            const std::string zacatek = "\r\n" + std::string(k.klic) + "=";
+            const std::size_t od = ocekavany.find(zacatek) + zacatek.size();
+            ocekavany.replace(od, ocekavany.find("\r\n", od) - od, p.radek);
+            EXPECT_EQ(Precti(cesta), ocekavany);
+
+            Nastaveni ocekavane;
+            ocekavane.*k.hodnota = p.nacteno;
+            const Nastaveni znovu = NactiNastaveni(cesta);
+            for (const auto& j : klice) {
+                EXPECT_EQ(znovu.*j.hodnota, ocekavane.*j.hodnota) << j.klic;
+            }
+            EXPECT_EQ(znovu.DruhDat, 0);
+            EXPECT_TRUE(znovu.ZpravaProPrijemce);
+            EXPECT_TRUE(znovu.ZpravaProOdesilatele);
+        }
+    }
 }
 
 TEST(Nastaveni, FailedSaveNamesTheFileAndLeavesNothingBehind) {

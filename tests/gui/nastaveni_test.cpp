@@ -187,6 +187,61 @@ private slots:
         });
     }
 
+    // A pasted line break or tab becomes a space as it is pasted, so a client name of two lines
+    // cannot add its own CisloUctu or DruhDat line to the settings file.
+    void pastedControlCharactersBecomeSpaces() {
+        QVERIFY(test::ZapisSoubor(CestaNastaveni(), "[Konfigurace]\r\nCisloUctu=19-1122334455\r\n"
+                                                    "CisloKlienta=1234\t56789012345\r\n"));
+        const struct {
+            const char* pole;
+            const char* schranka;
+            const char* vysledek;
+        } pripady[] = {
+            {"Ed_NazevKlienta", "FIRMA\r\nCisloUctu=666-6666666666",
+             "FIRMA  CisloUctu=666-6666666666"},
+            {"Ed_Adresa", "Na Příkopě 29\n110 00 Praha 1\n", "Na Příkopě 29 110 00 Praha 1 "},
+            {"Ed_NazevBanky", "Banka\ta.s.\x01\x7F", "Banka a.s.  "},
+            {"Ed_CisloKlienta", "A\nDruhDat=1", "A DruhDat="}, // cut to the limit of 10
+            {"Ed_SmerovyKod", "0300\r\n", "0300"},             // a cell copied from a sheet
+        };
+        Nastav([&](Tnastaveni& d) {
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            // A longer value from the file is shown whole, its tab as a space.
+            QCOMPARE(d.Ed_CisloKlienta->text(), QStringLiteral("1234 56789012345"));
+            for (const auto& p : pripady) {
+                auto* pole = d.findChild<QLineEdit*>(QString::fromLatin1(p.pole));
+                pole->setFocus(Qt::TabFocusReason);
+                pole->selectAll();
+                QGuiApplication::clipboard()->setText(QString::fromUtf8(p.schranka));
+                test::Klavesa(Qt::Key_V, Qt::ControlModifier);
+                QCOMPARE(pole->text(), QString::fromUtf8(p.vysledek));
+            }
+            test::Klavesa(Qt::Key_Return);
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+        });
+        QCOMPARE(Okno().nastaveni.NazevKlienta, std::string("FIRMA  CisloUctu=666-6666666666"));
+
+        // Ten lines, and no control character but their ends.
+        const QByteArray soubor = PrectiSoubor(CestaNastaveni());
+        QCOMPARE(soubor.count("\r\n"), 10);
+        for (qsizetype i = 0; i < soubor.size(); ++i) {
+            const auto b = static_cast<unsigned char>(soubor[i]);
+            if (b < 0x20 || b == 0x7F) {
+                QVERIFY2(soubor.mid(i - (b == '\n'), 2) == "\r\n", soubor.constData());
+            }
+        }
+        t_->Restart();
+        const Nastaveni& n = Okno().nastaveni;
+        QCOMPARE(n.NazevKlienta, std::string("FIRMA  CisloUctu=666-6666666666"));
+        QCOMPARE(n.CisloUctu, std::string("19-1122334455"));
+        QCOMPARE(n.CisloKlienta, std::string("A DruhDat="));
+        QCOMPARE(n.DruhDat, 0);
+        QCOMPARE(n.Adresa, std::string("Na Příkopě 29 110 00 Praha 1"));
+        QCOMPARE(n.NazevBanky, std::string("Banka a.s."));
+        QCOMPARE(n.SmerovyKod, std::string("0300"));
+    }
+
     void everyKindOfChangeEnablesSave() {
         const std::function<void(Tnastaveni&)> zmeny[] = {
             [](Tnastaveni& d) { d.ChB_ZpravaProOdesilatele->click(); },
