@@ -3,7 +3,9 @@
 #include "error.h"
 #include "number_format.h"
 #include "text_trim.h"
+#include "utf8.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -306,11 +308,56 @@ std::string ProstaCastkaNaText(const ProstaCastka& c, char desetinny) {
     return std::string(buf, p);
 }
 
+// A dash or minus sign other than "-": the hyphens and dashes U+2010 to U+2015, the minus
+// sign U+2212, the heavy minus U+2796, the small and the full-width hyphen-minus.
+bool JePomlcka(char32_t znak) {
+    return (znak >= 0x2010 && znak <= 0x2015) || znak == 0x2212 || znak == 0x2796 ||
+           znak == 0xFE58 || znak == 0xFE63 || znak == 0xFF0D;
+}
+
+// The minus of an amount written otherwise than with "-" before it, as "-" before it: a dash
+// before the first digit becomes "-", parentheses around the whole make it negative (as
+// accountants write a negative amount). nullopt when the text has neither.
+std::optional<std::string> JineZnamenko(std::string_view orez) {
+    const bool zavorky = orez.size() >= 2 && orez.front() == '(' && orez.back() == ')';
+    const std::size_t prvniCislice = std::min(orez.find_first_of("0123456789"), orez.size());
+    std::size_t pomlcka = std::string_view::npos;
+    std::size_t delkaPomlcky = 0;
+    for (std::size_t i = 0; i < prvniCislice;) {
+        char32_t znak = 0;
+        const std::size_t n = CtiZnak(orez, i, znak);
+        if (JePomlcka(znak)) {
+            pomlcka = i;
+            delkaPomlcky = n;
+            break;
+        }
+        i += n;
+    }
+    if (!zavorky && pomlcka == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string text(orez);
+    if (pomlcka != std::string_view::npos) {
+        text.replace(pomlcka, delkaPomlcky, "-");
+    }
+    if (zavorky) {
+        text = std::string(Orizni(std::string_view(text).substr(1, text.size() - 2)));
+        if (text.empty() || text.front() != '-') {
+            text.insert(0, 1, '-');
+        }
+    }
+    return text;
+}
+
 std::string UpravCastkuObecne(std::string_view vstup) {
     const char desetinny = AktualniFormatCisla().desetinnyOddelovac;
-    const std::string_view orez = Orizni(vstup);
+    std::string_view orez = Orizni(vstup);
     if (orez.empty()) {
         return std::string("0") + desetinny + "00";
+    }
+    const std::optional<std::string> seZnamenkem = JineZnamenko(orez);
+    if (seZnamenkem) {
+        orez = *seZnamenkem;
     }
     if (double x = 0; CtiExponent(orez, desetinny, x)) {
         return FormatujCastku(x);
@@ -358,6 +405,60 @@ std::string UpravCastku(std::string_view vstup) {
         return ProstaCastkaNaText(c, f.desetinnyOddelovac);
     }
     return UpravCastkuObecne(vstup);
+}
+
+std::string UpravCastkuZeZdroje(std::string_view text) {
+    if (CastkaZtraciZnaky(text)) {
+        return std::string(text);
+    }
+    return UpravCastku(text);
+}
+
+bool MaJineZnamenkoMinus(std::string_view text) {
+    const std::string_view orez = Orizni(text);
+    // A plain amount has neither: only a byte above ASCII or "(" can start one.
+    if (!orez.empty() && orez.front() != '(' && std::none_of(orez.begin(), orez.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x80;
+        })) {
+        return false;
+    }
+    return JineZnamenko(orez).has_value();
+}
+
+bool CastkaZtraciZnaky(std::string_view text) {
+    std::string_view orez = Orizni(text);
+    const std::optional<std::string> seZnamenkem = JineZnamenko(orez);
+    if (seZnamenkem) {
+        orez = *seZnamenkem;
+    }
+    const std::size_t prvni = orez.find_first_of("0123456789");
+    if (prvni == std::string_view::npos) {
+        return false;
+    }
+    const std::size_t posledni = orez.find_last_of("0123456789");
+    // What lies between the first and the last digit, other than what separates or groups
+    // digits: the spaces of every kind, "." and ",", "'" and a minus.
+    bool ztraci = false;
+    bool exponent = false;
+    for (std::size_t i = prvni; i < posledni && !ztraci;) {
+        char32_t znak = 0;
+        const std::size_t n = CtiZnak(orez, i, znak);
+        const bool oddeluje = (znak >= '0' && znak <= '9') || znak <= ' ' || znak == '.' ||
+                              znak == ',' || znak == '\'' || znak == '-' || znak == 0xA0 ||
+                              znak == 0x2007 || znak == 0x2009 || znak == 0x202F;
+        exponent = exponent || znak == 'e' || znak == 'E';
+        ztraci = !oddeluje;
+        i += n;
+    }
+    if (!ztraci) {
+        return false;
+    }
+    // An exponent the rule reads by its value drops nothing; neither does a reading of zero,
+    // which the export refuses anyway.
+    if (double x = 0; exponent && CtiExponent(orez, AktualniFormatCisla().desetinnyOddelovac, x)) {
+        return false;
+    }
+    return UpravCastku(orez).find_first_of("123456789") != std::string::npos;
 }
 
 double TextNaCislo(std::string_view t) {

@@ -17,6 +17,20 @@ std::string UpravCastku(std::string_view text);
 // is; nullopt for any other text, which only the general rule reads.
 std::optional<std::int64_t> SetinyProsteCastky(std::string_view text);
 
+// UpravCastku for what a reader took from a file: the text as it came when the reading drops
+// characters from inside the number (CastkaZtraciZnaky), so the checks can show both.
+std::string UpravCastkuZeZdroje(std::string_view text);
+
+// Whether the amount carries a minus written otherwise than "-", which the lenient reading
+// cannot see and UpravCastku reads: a dash or minus sign of another kind before the number
+// ("−100", "– 5"), or parentheses around it ("(100)").
+bool MaJineZnamenkoMinus(std::string_view text);
+
+// Whether reading the amount drops characters from inside the number, as a lost or mistyped
+// character leaves them ("1O0" is read as 10,00, "0x10" as 10,00); a currency or words around
+// the number, spaces and separators are no loss, nor is a number the reading takes as zero.
+bool CastkaZtraciZnaky(std::string_view text);
+
 // Lenient reading of any cell text; unreadable text gives 0.
 double TextNaCislo(std::string_view text);
 

@@ -138,7 +138,8 @@ std::optional<Nalez> ZakladniChybaPole(const RadekPrikazu& r, std::size_t zaznam
         }
         break;
     case PoleCastka:
-        if (!(TextNaCislo(PoleRadku(r, pole)) > 0)) {
+        // A minus the lenient reading cannot see ("−100", "(100)") is a minus all the same.
+        if (!(TextNaCislo(PoleRadku(r, pole)) > 0) || MaJineZnamenkoMinus(PoleRadku(r, pole))) {
             return ChybaRadku(zaznam, pole, "je", "chybně uvedená částka!");
         }
         break;
@@ -172,6 +173,15 @@ void UpozorneniPoli(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank&
                                                  " není v seznamu kódů bank České národní banky. "
                                                  "Zkontrolujte jej, nebo seznam aktualizujte."
                                            : std::string()));
+    }
+    const std::string& castka = PoleRadku(r, PoleCastka);
+    if (CastkaZtraciZnaky(castka)) {
+        nalezy.push_back(Upozorneni(
+            zaznam, PoleCastka,
+            sTexty ? "částka " + Uvozovky(castka) + " se čte jako " + UpravCastku(castka) +
+                         ": znaky uvnitř čísla, které nejsou číslice, se vynechávají. "
+                         "Zkontrolujte ji."
+                   : std::string()));
     }
 }
 

@@ -69,7 +69,7 @@ public:
                 break;
             }
             if (i == PoleCastka - 1) {
-                radek[i] = UpravCastku(radek[i]);
+                radek[i] = UpravCastkuZeZdroje(radek[i]);
             }
         }
         prijemce_.Radek(radek);

@@ -65,7 +65,7 @@ void VlozRadek(PrijemceRadku& prijemce, RadekPrikazu& r, std::size_t i, std::str
         }
         std::string& cil = r[static_cast<std::size_t>(sloupec - 1)];
         if (sloupec == PoleCastka) {
-            cil = UpravCastku(pole);
+            cil = UpravCastkuZeZdroje(pole);
         } else {
             cil.assign(pole);
         }

@@ -136,7 +136,7 @@ struct Sber {
                 if (!nalezeno[i]) {
                     pole[i].clear();
                 } else if (i == PoleCastka - 1) {
-                    pole[i] = UpravCastku(pole[i]);
+                    pole[i] = UpravCastkuZeZdroje(pole[i]);
                 }
             }
             ++pocet;

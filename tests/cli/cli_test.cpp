@@ -288,6 +288,35 @@ TEST_F(Prevodnik, LackOfMemoryIsReportedInCzech) {
 #endif
 }
 
+// From each reader: an amount with a Unicode minus is refused as negative; one whose reading
+// drops a letter keeps its text in the table, is paid as read and draws a warning.
+TEST_F(Prevodnik, AmountsWithOtherMinusesOrLostCharacters) {
+    const std::pair<std::string, std::string> soubory[] = {
+        {"p.txt", "2000145399\t0800\t1O0\n"},
+        {"p.json", R"([{"CisloUctu": "2000145399", "SmerovyKod": "0800", "Castka": "1O0"}])"},
+        {"p.xml", "<p><zaznam><CisloUctu>2000145399</CisloUctu><SmerovyKod>0800</SmerovyKod>"
+                  "<Castka>1O0</Castka></zaznam></p>"},
+    };
+    for (const auto& [nazev, obsah] : soubory) {
+        halvek::test::Zapis(slozka_.Cesta(nazev), obsah);
+        auto v = Spust({"--table", nazev});
+        EXPECT_EQ(v.vystup, "2000145399\t0800\t1O0\t\t\t\t\n") << nazev;
+        v = Spust({"-d", ZaTyden, "-s", Data + "firma.ini", "-o", "-", nazev});
+        EXPECT_EQ(v.kod, 0) << v.chyby;
+        EXPECT_NE(v.chyby.find("Upozornění: záznam 1, částka: částka „1O0“ se čte jako 10,00"),
+                  std::string::npos)
+            << v.chyby;
+        EXPECT_NE(v.vystup.find(" 000000-2000145399 000000001000 "), std::string::npos)
+            << v.vystup;
+    }
+    halvek::test::Zapis(slozka_.Cesta("m.txt"), "2000145399\t0800\t\u2212"
+                                                "100\n");
+    const auto v = Spust({"-d", ZaTyden, "-s", Data + "firma.ini", "-o", "-", "m.txt"});
+    EXPECT_EQ(v.kod, 1);
+    EXPECT_EQ(v.chyby, "V záznamu 1 je chybně uvedená částka!\n");
+    EXPECT_EQ(v.vystup, "");
+}
+
 TEST_F(Prevodnik, SettingsInCodePage1250GiveTheClientsNameInTheBankFile) {
     // No mark and not UTF-8: what an old Windows tool wrote. "Čáp" in code page 1250.
     halvek::test::Zapis(slozka_.Cesta("stary.ini"), "[Konfigurace]\r\nNazevKlienta=\xC8\xE1p\r\n"

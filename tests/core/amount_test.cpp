@@ -40,7 +40,7 @@ TEST(UpravCastku, CzechFormat) {
         {"0,995", "1,00"},
         {"-0,004", "-0,00"},
         {"12-", "0,00"},
-        {"(12,50)", "12,50"},
+        {"(12,50)", "-12,50"}, // an accountant's negative amount, not 12,50 to pay
         {"1,234.56", "0,00"},
         {"1.234,56", "0,00"},
         {"1e3", "1000,00"}, // by its value, not "e" dropped
@@ -51,6 +51,80 @@ TEST(UpravCastku, CzechFormat) {
     };
     for (const auto& p : pripady) {
         EXPECT_EQ(UpravCastku(p.vstup), p.ocekavano) << "vstup: [" << p.vstup << "]";
+    }
+}
+
+// A minus written otherwise than "-" is a minus: paying 100,00 for "−100" would pay what the
+// source meant to take back. A dash after the number ("1 000,–") is no sign.
+TEST(UpravCastku, OtherMinusSignsAndParenthesesAreAMinus) {
+    SFormatem f(test::CeskyFormat);
+    const struct {
+        std::string vstup;
+        std::string ocekavano;
+        bool jineZnamenko;
+    } pripady[] = {
+        {"\u2212100", "-100,00", true}, // minus sign
+        {"\u2013 5,5", "-5,50", true},  // en dash and a space
+        {"\u2014"
+         "1e3",
+         "-1000,00", true}, // em dash before an exponent form
+        {"\uFF0D"
+         "7",
+         "-7,00", true}, // full-width hyphen-minus
+        {"Kč \u2212"
+         "100",
+         "-100,00", true},
+        {"(100)", "-100,00", true},
+        {" ( 100 Kč ) ", "-100,00", true},
+        {"(\u2212"
+         "100)",
+         "-100,00", true},
+        {"(-100)", "-100,00", true},
+        {"1 000,\u2013", "1000,00", false},
+        {"100 (sto)", "100,00", false},
+        {"(100", "100,00", false},
+        {"-12", "-12,00", false},
+        {"12", "12,00", false},
+    };
+    for (const auto& p : pripady) {
+        EXPECT_EQ(UpravCastku(p.vstup), p.ocekavano) << p.vstup;
+        EXPECT_EQ(MaJineZnamenkoMinus(p.vstup), p.jineZnamenko) << p.vstup;
+    }
+}
+
+// Characters dropped from inside the number change the amount without a word: such a text
+// keeps its reading but is kept as it came, so the checks can show both.
+TEST(UpravCastku, CharactersLostInsideTheNumberAreKeptToBeShown) {
+    SFormatem f(test::CeskyFormat);
+    const struct {
+        std::string vstup;
+        bool ztraci;
+        std::string cteni;
+    } pripady[] = {
+        {"1O0", true, "10,00"},
+        {"12a34", true, "1234,00"},
+        {"0x10", true, "10,00"},
+        {"1e3 Kč", true, "13,00"}, // no exponent form with the currency: "e" dropped
+        {"15/20", true, "1520,00"},
+        {"1 234,50 Kč", false, "1234,50"},
+        {"Kč 150", false, "150,00"},
+        {"1\u00A0"
+         "234,5",
+         false, "1234,50"},
+        {"1'234", false, "1234,00"},
+        {"1e3", false, "1000,00"},
+        {"1,5E+3", false, "1500,00"},
+        {"\u2212"
+         "100",
+         false, "-100,00"},
+        {"0O0", false, "0,00"}, // read as zero: refused anyway
+        {"abc", false, "0,00"},
+        {"", false, "0,00"},
+    };
+    for (const auto& p : pripady) {
+        EXPECT_EQ(CastkaZtraciZnaky(p.vstup), p.ztraci) << p.vstup;
+        EXPECT_EQ(UpravCastku(p.vstup), p.cteni) << p.vstup;
+        EXPECT_EQ(UpravCastkuZeZdroje(p.vstup), p.ztraci ? p.vstup : p.cteni) << p.vstup;
     }
 }
 

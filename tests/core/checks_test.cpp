@@ -136,6 +136,20 @@ TEST(ZkontrolujDavku, EveryProblemOfEveryRowWithItsFieldAndReason) {
     EXPECT_EQ(v[4], "C záznam 3, číslo účtu: schází číslo účtu!");
 }
 
+// A minus written otherwise is refused like "-"; an amount whose reading drops characters from
+// inside the number is paid as read, with a warning that shows the reading.
+TEST(ZkontrolujDavku, AmountsWithOtherMinusesOrLostCharacters) {
+    const auto v =
+        Popisy({S(PoleCastka, "\u2212"
+                              "100"),
+                S(PoleCastka, "(100)"), S(PoleCastka, "1O0"), S(PoleCastka, "1 500 Kč")});
+    ASSERT_EQ(v.size(), 3u) << ::testing::PrintToString(v);
+    EXPECT_EQ(v[0], "C záznam 1, částka: chybně uvedená částka!");
+    EXPECT_EQ(v[1], "C záznam 2, částka: chybně uvedená částka!");
+    EXPECT_EQ(v[2], "U záznam 3, částka: částka „1O0“ se čte jako 10,00: znaky uvnitř čísla, "
+                    "které nejsou číslice, se vynechávají. Zkontrolujte ji.");
+}
+
 TEST(ZkontrolujDavku, NoWarningOnAFieldAlreadyRefused) {
     // An account that does not fit the file gets its refusal, not a checksum warning as well.
     const auto v = Popisy({S(PoleCisloUctu, "12a"), S(PoleSmerovyKod, "12345")});

@@ -66,7 +66,7 @@ class KontrolyTest : public QObject {
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor);
         editor->selectAll();
-        QTest::keyClicks(editor, text);
+        test::Napis(text); // letters beyond Latin-1 too
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -102,6 +102,23 @@ private slots:
         Napis(0, PoleSmerovyKod, QStringLiteral("12345"));
         QCOMPARE(Pocty(), QStringLiteral("2 chyby, 2 upozornění"));
         QVERIFY(Tip(0, PoleSmerovyKod).contains(QStringLiteral("nejvýše 4 číslice")));
+    }
+
+    // An amount typed with a lost letter is marked amber with what it is read as, and the total
+    // counts that; a Unicode minus is refused like "-".
+    void amountsWithLostCharactersOrOtherMinuses() {
+        Thlavni& o = Okno();
+        o.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
+        o_->Vloz(QStringLiteral("2000145399\t0800\t10\t7\n"));
+        Napis(0, PoleCastka, QStringLiteral("1O0"));
+        QCOMPARE(Znacky(0), QStringLiteral("--U----"));
+        QVERIFY2(Tip(0, PoleCastka).contains(QStringLiteral("„1O0“ se čte jako 10,00")),
+                 qPrintable(Tip(0, PoleCastka)));
+        QCOMPARE(o.findChild<QLabel*>(QStringLiteral("La_CastkaCelkem"))->text(),
+                 QStringLiteral("Částka celkem: 10,00"));
+        Napis(0, PoleCastka, QString(QChar(0x2212)) + QStringLiteral("100"));
+        QCOMPARE(Znacky(0), QStringLiteral("--C----"));
     }
 
     void sameOrderTwiceIsMarkedUntilItDiffers() {
