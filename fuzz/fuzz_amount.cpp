@@ -1,5 +1,6 @@
 // UpravCastku never fails; it gives Amount text, or for 10^17 and more the exponent form
 // ("1E20"), which the export refuses. A text the strict conversion reads keeps its value.
+// A reader keeps the text only when its reading drops characters from inside the number.
 
 #include "amount.h"
 #include "error.h"
@@ -76,6 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (znovu != castka && !(castka == "-0,00" && znovu == "0,00")) {
         __builtin_trap();
     }
+    // A reader keeps the text as it came only when its reading drops characters, and then the
+    // reading is no zero; else it keeps Amount text.
+    const bool ztraci = halvek::CastkaZtraciZnaky(vstup);
+    if (halvek::UpravCastkuZeZdroje(vstup) != (ztraci ? vstup : castka) ||
+        (ztraci && castka.find_first_of("123456789") == std::string::npos)) {
+        __builtin_trap();
+    }
+    (void)halvek::MaJineZnamenkoMinus(vstup);
     (void)halvek::TextNaCislo(vstup);
     (void)halvek::FormatujSoucet(halvek::TextNaCislo(vstup));
     return 0;
