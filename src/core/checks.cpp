@@ -153,10 +153,11 @@ std::string CeskeDatum(const Datum& d) {
     return std::to_string(d.den) + ". " + std::to_string(d.mesic) + ". " + std::to_string(d.rok);
 }
 
-// `ucet` is the row's account when it fits the file; `overitKod` when the bank code does.
-// Without `sTexty` the findings carry no words, for who needs only where they are.
+// `ucet` is the row's account when it fits the file; `overitKod` when the bank code does,
+// `overitCastku` when the amount does. Without `sTexty` the findings carry no words, for who
+// needs only where they are.
 void UpozorneniPoli(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
-                    const std::optional<CastiUctu>& ucet, bool overitKod,
+                    const std::optional<CastiUctu>& ucet, bool overitKod, bool overitCastku,
                     std::vector<Nalez>& nalezy, bool sTexty = true) {
     if (ucet && !KontrolniSoucetUctuSedi(*ucet)) {
         nalezy.push_back(Upozorneni(
@@ -175,7 +176,7 @@ void UpozorneniPoli(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank&
                                            : std::string()));
     }
     const std::string& castka = PoleRadku(r, PoleCastka);
-    if (CastkaZtraciZnaky(castka)) {
+    if (overitCastku && CastkaZtraciZnaky(castka)) {
         nalezy.push_back(Upozorneni(
             zaznam, PoleCastka,
             sTexty ? "částka " + Uvozovky(castka) + " se čte jako " + UpravCastku(castka) +
@@ -321,7 +322,7 @@ bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamB
     UpozorneniPoli(r, zaznam, banky,
                    chybaPole[PoleCisloUctu] ? std::nullopt
                                             : RozlozUcet(PoleRadku(r, PoleCisloUctu)),
-                   !chybaPole[PoleSmerovyKod], nalezy, sTexty);
+                   !chybaPole[PoleSmerovyKod], !chybaPole[PoleCastka], nalezy, sTexty);
     // The user reads a row's problems field by field. A row has a few, so an insertion sort
     // (stable, and without the buffer a library sort asks for on every row) does.
     for (std::size_t i = od + 1; i < nalezy.size(); ++i) {
@@ -413,7 +414,7 @@ std::vector<std::pair<std::size_t, std::size_t>> HledaniDuplicit::Duplicity() {
 KlicPrikazu UpozorneniRadku(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
                             std::vector<Nalez>& nalezy) {
     KlicPrikazu klic = KlicDuplicity(r);
-    UpozorneniPoli(r, zaznam, banky, klic.ucet, true, nalezy);
+    UpozorneniPoli(r, zaznam, banky, klic.ucet, true, true, nalezy);
     return klic;
 }
 

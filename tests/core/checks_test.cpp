@@ -139,15 +139,17 @@ TEST(ZkontrolujDavku, EveryProblemOfEveryRowWithItsFieldAndReason) {
 // A minus written otherwise is refused like "-"; an amount whose reading drops characters from
 // inside the number is paid as read, with a warning that shows the reading.
 TEST(ZkontrolujDavku, AmountsWithOtherMinusesOrLostCharacters) {
-    const auto v =
-        Popisy({S(PoleCastka, "\u2212"
-                              "100"),
-                S(PoleCastka, "(100)"), S(PoleCastka, "1O0"), S(PoleCastka, "1 500 Kč")});
-    ASSERT_EQ(v.size(), 3u) << ::testing::PrintToString(v);
+    const auto v = Popisy({S(PoleCastka, "\u2212"
+                                         "100"),
+                           S(PoleCastka, "(100)"), S(PoleCastka, "1O0"), S(PoleCastka, "1 500 Kč"),
+                           S(PoleCastka, "9x99999999999")});
+    ASSERT_EQ(v.size(), 4u) << ::testing::PrintToString(v);
     EXPECT_EQ(v[0], "C záznam 1, částka: chybně uvedená částka!");
     EXPECT_EQ(v[1], "C záznam 2, částka: chybně uvedená částka!");
     EXPECT_EQ(v[2], "U záznam 3, částka: částka „1O0“ se čte jako 10,00: znaky uvnitř čísla, "
                     "které nejsou číslice, se vynechávají. Zkontrolujte ji.");
+    // Refused as too large: no warning on the same field as well.
+    EXPECT_EQ(v[3].rfind("C záznam 5, částka: příliš velká částka „9x99999999999“", 0), 0u) << v[3];
 }
 
 TEST(ZkontrolujDavku, NoWarningOnAFieldAlreadyRefused) {
