@@ -23,12 +23,6 @@ namespace halvek {
 
 namespace {
 
-// Field elements in the order of the table's columns.
-constexpr const char* NazvyPoli[PocetPoli] = {
-    "CisloUctu",        "SmerovyKod",       "Castka", "VariabilniSymbol",
-    "KonstantniSymbol", "SpecifickySymbol", "Zprava",
-};
-
 xmlParserInputPtr ZadneExterniEntity(const char*, const char*, xmlParserCtxtPtr) {
     return nullptr;
 }
@@ -55,7 +49,6 @@ struct ChybaParseru {
 // outgrows its file; this much room is left for entities, and a field may not pass the cap.
 constexpr std::size_t NasobekVelikosti = 10;
 constexpr std::size_t RezervaTextu = 10u << 20;
-constexpr std::size_t NejdelsiPole = 10u << 20;
 
 // Follows the parser's events and keeps only what the table needs: for every "zaznam" child
 // of the root, the text of the first direct child of each field name.
@@ -110,7 +103,8 @@ struct Sber {
         }
         if (vZaznamu && hloubka == 3 && !predpona) {
             for (int i = 0; i < PocetPoli; ++i) {
-                if (!nalezeno[static_cast<std::size_t>(i)] && std::strcmp(j, NazvyPoli[i]) == 0) {
+                if (!nalezeno[static_cast<std::size_t>(i)] &&
+                    std::strcmp(j, NazvyPoli[i].data()) == 0) {
                     ctenePole = i;
                     text.clear();
                     useky.clear();
