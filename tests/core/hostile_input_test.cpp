@@ -93,6 +93,26 @@ TEST(NepratelskyVstup, BoundedMemoryAndTime) {
         mnohoKlicu += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
     }
     mnohoKlicu += "}]";
+    // The library checks each attribute against every one before it: a minute for these.
+    std::string atributy = "<p><zaznam";
+    for (int i = 0; i < 400000; ++i) {
+        atributy += " a" + std::to_string(i) + "=\"\"";
+    }
+    atributy += "/></p>";
+    std::string prostory = "<p";
+    for (int i = 0; i < 400000; ++i) {
+        prostory += " xmlns:p" + std::to_string(i) + "=\"u\"";
+    }
+    prostory += "/>";
+    std::string vychozi = "<!DOCTYPE p [<!ATTLIST zaznam";
+    for (int i = 0; i < 60000; ++i) {
+        vychozi += " a" + std::to_string(i) + " CDATA \"x\"";
+    }
+    vychozi += ">]><p>";
+    for (int i = 0; i < 40; ++i) {
+        vychozi += "<zaznam/>";
+    }
+    vychozi += "</p>";
     const struct {
         const char* nazev;
         std::string data;
@@ -105,6 +125,15 @@ TEST(NepratelskyVstup, BoundedMemoryAndTime) {
         {"pole.xml", "<p><zaznam><Zprava>" + std::string(11u << 20, 'x') + "</Zprava></zaznam></p>",
          [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "pole.xml"); },
          "pole Zprava záznamu 1 je delší než 10 MB"},
+        {"atributy.xml", atributy,
+         [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "atributy.xml"); },
+         "element na řádku 1 má víc než 1000 atributů"},
+        {"prostory.xml", prostory,
+         [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "prostory.xml"); },
+         "element na řádku 1 má víc než 1000 atributů"},
+        {"vychozi.xml", vychozi,
+         [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "vychozi.xml"); },
+         "deklaruje víc než 1000 atributů"},
         {"pole.json", std::string(50u << 20, '['),
          [](TabulkaPrikazu& t, const std::string& d) { NactiJSONZBajtu(t, d, "pole.json"); },
          "hlouběji"},
