@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -100,6 +102,27 @@ private:
     std::size_t pocet_ = 0; // elements handed over
 };
 
+// The LFs of a text, eight bytes at a time: each piece of the input is counted.
+std::size_t PocetLF(std::string_view text) {
+    constexpr std::uint64_t Jednicky = 0x0101010101010101ull;
+    constexpr std::uint64_t Dolni = 0x7F7F7F7F7F7F7F7Full;
+    std::size_t pocet = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, sizeof w);
+        const std::uint64_t x = w ^ (Jednicky * '\n'); // a zero byte for each LF
+        // The top bit of a byte set when the byte is not zero; no carry crosses bytes.
+        const std::uint64_t nenulove = ((x & Dolni) + Dolni) | x;
+        // One for each LF in each byte, summed into the top byte.
+        pocet += static_cast<std::size_t>((((~nenulove & ~Dolni) >> 7) * Jednicky) >> 56);
+    }
+    for (; i < text.size(); ++i) {
+        pocet += text[i] == '\n' ? 1 : 0;
+    }
+    return pocet;
+}
+
 // The input as nlohmann's parser reads it: a character at a time from pieces, which arrive
 // only as they are needed. It also says where the parser is, for the messages that the parser
 // itself does not word: the lines of each piece are counted once it has been read.
@@ -182,7 +205,7 @@ private:
             sloupec += text.size();
             return;
         }
-        radek += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        radek += PocetLF(text);
         sloupec = text.size() - lf - 1;
     }
 
@@ -429,6 +452,17 @@ bool JeBily(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Where the text stops being what lies between the elements of a plain file: white space,
+// commas and the brackets of the root array.
+std::size_t ZaVyplni(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() &&
+           (JeBily(text[i]) || text[i] == ',' || text[i] == '[' || text[i] == ']')) {
+        ++i;
+    }
+    return i;
+}
+
 // An input read piece by piece; `opakovatelny` when it can be opened again from the start.
 struct Zdroj {
     std::function<std::string_view()> dalsi;
@@ -486,31 +520,50 @@ std::optional<std::string> Cti(PrijemceRadku& prijemce, const std::function<Zdro
         throw neplatny("řádek 1, sloupec 1: značka pořadí bajtů (BOM) je na začátku dvakrát");
     }
     if (zdroj.opakovatelny && JeRychlyJSON() && !testovaci::BezRychleCesty) {
-        // The quick road collects an element whole and keeps no key it does not need: an
+        // The quick road collects an element whole, keys and values it does not need too: an
         // element longer than a field may be is left to the full parser, which says what is
-        // wrong with it. The input goes in slices, so that the bytes counted since an element
-        // ended miss at most a slice of the next element.
+        // wrong with it. The input goes in slices; bytes are counted from the slice in which
+        // an element ended, but for slices of nothing but white space, commas and brackets
+        // before the next "{", which the quick road passes over.
         struct DlouhyPrvek {};
         constexpr std::size_t Platek = std::size_t{64} << 10;
         std::string_view zbyva = zacatek; // of the piece being sliced
-        std::size_t odPrvku = 0;
+        std::size_t platek = 0;           // the size of the slice the quick road is in
+        bool vPrvku = false;              // counting: past the filler after an element
+        std::size_t odPrvku = 0;          // bytes counted
+        std::size_t mezery = 0;           // slices of filler passed over since then
         const std::function<std::string_view()> dalsi = [&] {
             if (zbyva.empty()) {
                 zbyva = zdroj.dalsi();
             }
-            const std::string_view platek = zbyva.substr(0, Platek);
-            zbyva.remove_prefix(platek.size());
-            odPrvku += platek.size();
+            const std::string_view kus = zbyva.substr(0, Platek);
+            zbyva.remove_prefix(kus.size());
+            platek = kus.size();
+            if (vPrvku) {
+                odPrvku += kus.size();
+            } else if (const std::size_t i = ZaVyplni(kus); i == kus.size()) {
+                mezery += kus.size();
+            } else {
+                vPrvku = true;
+                odPrvku += kus[i] == '{' ? kus.size() - i : mezery + kus.size();
+            }
             if (odPrvku > NejdelsiPole - Platek) {
                 throw DlouhyPrvek{};
             }
-            return platek;
+            return kus;
         };
         Pravidla pravidla(prijemce);
         bool prosty = false;
         try {
             prosty = CtiProstyJSON({}, dalsi, [&](PrvekJSON& prvek) {
-                odPrvku = 0;
+                for (const std::string& pole : prvek.radek) {
+                    if (pole.size() > NejdelsiPole) {
+                        throw DlouhyPrvek{};
+                    }
+                }
+                vPrvku = false;
+                odPrvku = platek; // the next element may start in this slice
+                mezery = 0;
                 pravidla.Prvek(prvek);
             });
         } catch (const DlouhyPrvek&) {
