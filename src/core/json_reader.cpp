@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace halvek {
@@ -155,17 +156,10 @@ public:
     // The line and column of the last byte the parser took, counted as the parser counts them
     // (lines at LF, bytes since the last LF): "řádek 2, sloupec 5".
     std::string Kde() const {
-        std::size_t radek = radku_;
-        std::size_t sloupec = sloupec_;
-        PrictiRadky(kus_, p_, radek, sloupec);
-        return "řádek " + std::to_string(radek + 1) + ", sloupec " + std::to_string(sloupec);
+        const auto [radek, sloupec] = Pozice();
+        return "řádek " + std::to_string(radek) + ", sloupec " + std::to_string(sloupec);
     }
-    std::size_t Radek() const {
-        std::size_t radek = radku_;
-        std::size_t sloupec = sloupec_;
-        PrictiRadky(kus_, p_, radek, sloupec);
-        return radek + 1;
-    }
+    std::size_t Radek() const { return Pozice().first; }
 
     // Whether the last byte the parser took is a NUL, which it takes for the end of the input.
     bool PosledniNul() const { return p_ != kus_ && p_[-1] == '\0'; }
@@ -197,6 +191,13 @@ public:
     };
 
 private:
+    std::pair<std::size_t, std::size_t> Pozice() const {
+        std::size_t radek = radku_;
+        std::size_t sloupec = sloupec_;
+        PrictiRadky(kus_, p_, radek, sloupec);
+        return {radek + 1, sloupec};
+    }
+
     static void PrictiRadky(const char* od, const char* po, std::size_t& radek,
                             std::size_t& sloupec) {
         const std::string_view text(od, static_cast<std::size_t>(po - od));

@@ -177,7 +177,8 @@ void PoCelychRadcich(CtenySoubor& soubor, std::string_view prvni, Zpracuj zpracu
     auto vezmi = [&](std::string_view kus) {
         // The last line end, unless it is a CR at the very end.
         std::size_t posledni = kus.find_last_of("\r\n");
-        if (posledni + 1 == kus.size() && kus[posledni] == '\r') {
+        if (posledni != std::string_view::npos && posledni + 1 == kus.size() &&
+            kus[posledni] == '\r') {
             posledni =
                 posledni == 0 ? std::string_view::npos : kus.find_last_of("\r\n", posledni - 1);
         }

@@ -311,7 +311,7 @@ xmlEntityPtr Entita(void* k, const xmlChar* jmeno) {
 }
 
 // Each attribute a document type declares with a default is added to every start tag of its
-// element, and checked there against the others like the tag's own.
+// element, and checked there against the others like the tag's own; all declarations count.
 void DeklaraceAtributu(void* k, const xmlChar* element, const xmlChar* jmeno, int typ, int vychozi,
                        const xmlChar* hodnota, xmlEnumerationPtr vycet) {
     Sber& s = Stav(k);
@@ -444,12 +444,12 @@ public:
         });
     }
 
-    // The library parses a start tag only once its ">" has come. A start tag that waits for
-    // it after a piece is measured; once it is long, the rest of it goes to the library a byte
-    // at a time, measured after each, so nothing past a bound is ever parsed. A tag of more
-    // attributes than allowed does not fit in the pieces that come before (at least five bytes
-    // an attribute).
-    // The text's bounds count the file a megabyte at a time.
+    // The library parses a start tag only once its ">" has come. A tag still waiting for it
+    // after a piece of 4 KB is measured once it has 512 bytes, and then the rest of it goes to
+    // the library a byte at a time, measured after each: nothing past a bound is parsed. A tag
+    // of more attributes than allowed (five bytes each at least) cannot start and end within
+    // those 512 bytes and the next piece. The bounds of the text count the file a megabyte at
+    // a time.
     void Cast(std::string_view cast) {
         while (!cast.empty()) {
             std::string_view blok = cast.substr(0, std::size_t{1} << 20);
