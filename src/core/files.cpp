@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace halvek {
 
@@ -88,7 +89,52 @@ std::string ZakladDocasneho(const std::string& nazev) {
 
 namespace testovaci {
 int (*PredPrejmenovanim)() = nullptr;
+std::size_t NejvetsiVstup = std::size_t{2} << 30;
 } // namespace testovaci
+
+namespace {
+// Blocks grow from small (most inputs are) to this size, which the system maps and unmaps
+// whole, so memory goes back as soon as a block has been copied.
+constexpr std::size_t PrvniBlok = std::size_t{64} << 10;
+constexpr std::size_t NejvetsiBlok = std::size_t{4} << 20;
+} // namespace
+
+void SberVstupu::Pridej(std::string_view kus) {
+    while (!kus.empty()) {
+        if (bloky_.empty() || bloky_.back().plno == bloky_.back().pamet.Bajtu()) {
+            const std::size_t velikost =
+                bloky_.empty() ? PrvniBlok
+                               : std::min(2 * bloky_.back().pamet.Bajtu(), NejvetsiBlok);
+            bloky_.push_back(Blok{VelkaPamet(velikost), 0});
+        }
+        Blok& blok = bloky_.back();
+        const std::size_t n = std::min(kus.size(), blok.pamet.Bajtu() - blok.plno);
+        std::memcpy(static_cast<char*>(blok.pamet.Data()) + blok.plno, kus.data(), n);
+        blok.plno += n;
+        celkem_ += n;
+        kus.remove_prefix(n);
+    }
+}
+
+std::string SberVstupu::Vse() && {
+    std::string vse;
+    vse.reserve(celkem_);
+    for (Blok& blok : bloky_) {
+        vse.append(static_cast<const char*>(blok.pamet.Data()), blok.plno);
+        blok.pamet = VelkaPamet();
+    }
+    bloky_.clear();
+    return vse;
+}
+
+std::string DoctiCely(CtenySoubor& soubor, std::string_view zacatek) {
+    SberVstupu sber;
+    sber.Pridej(zacatek);
+    for (std::string_view kus = soubor.Dalsi(); !kus.empty(); kus = soubor.Dalsi()) {
+        sber.Pridej(kus);
+    }
+    return std::move(sber).Vse();
+}
 
 namespace {
 // Written to the file in pieces of this size.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "big_memory.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace halvek {
 
@@ -14,6 +17,8 @@ std::string PopisSystemoveChyby(int cisloChyby);
 std::string NactiSoubor(const std::string& cesta);
 
 // Reads standard input whole, with the same limits as a file (no device, at most 2 GiB).
+// Refused as soon as it passes the limit; until then memory holds what was read, not twice
+// as much (see SberVstupu).
 std::string NactiStandardniVstup();
 
 // Hands the file to `cast` piece by piece, for readers that need not hold it whole.
@@ -35,6 +40,28 @@ public:
 private:
     struct Stav;
     std::unique_ptr<Stav> s_;
+};
+
+// Reads the rest of `soubor` whole, after `zacatek` already read from it, gathered as SberVstupu
+// gathers it.
+std::string DoctiCely(CtenySoubor& soubor, std::string_view zacatek);
+
+// An input whose size is not known until it ends (a pipe, a terminal), gathered in blocks:
+// memory grows with what was read, never by doubling a buffer, which would hold up to twice
+// the input (three times while copying). Made one text at the end, each block given back as
+// soon as it is copied.
+class SberVstupu {
+public:
+    void Pridej(std::string_view kus);
+    std::string Vse() &&;
+
+private:
+    struct Blok {
+        VelkaPamet pamet;
+        std::size_t plno = 0;
+    };
+    std::vector<Blok> bloky_;
+    std::size_t celkem_ = 0;
 };
 
 // A file written piece by piece into a temporary file beside it, renamed over the file by
@@ -85,6 +112,8 @@ namespace testovaci {
 // A seam for tests: called after the temporary file is written, just before the rename;
 // a result other than 0 is taken as the system's error number of a failed step.
 extern int (*PredPrejmenovanim)();
+// The most an input may hold (2 GiB); a seam, so that tests need not read gigabytes.
+extern std::size_t NejvetsiVstup;
 } // namespace testovaci
 
 bool SouborExistuje(const std::string& cesta);

@@ -8,10 +8,7 @@
 namespace halvek {
 
 // The keys of the fields in an element of an order file, in the order of the table's columns.
-inline constexpr std::array<std::string_view, PocetPoli> KlicePoliJSON = {
-    "CisloUctu",        "SmerovyKod",       "Castka", "VariabilniSymbol",
-    "KonstantniSymbol", "SpecifickySymbol", "Zprava",
-};
+inline constexpr const auto& KlicePoliJSON = NazvyPoli;
 
 enum class DruhJSON : unsigned char { Zadna, Text, Cislo, Logicka, Null, Objekt, Pole };
 

@@ -25,6 +25,15 @@ enum Pole : int {
 };
 inline constexpr int PocetPoli = 7;
 
+// The fields' names, in the order of the columns: the XML elements, the JSON keys.
+inline constexpr std::array<std::string_view, PocetPoli> NazvyPoli = {
+    "CisloUctu",        "SmerovyKod",       "Castka", "VariabilniSymbol",
+    "KonstantniSymbol", "SpecifickySymbol", "Zprava",
+};
+
+// No order has a longer field: the readers refuse a file with one, before holding much of it.
+inline constexpr std::size_t NejdelsiPole = std::size_t{10} << 20;
+
 using RadekPrikazu = std::array<std::string, PocetPoli>;
 
 // A field's text where the table keeps it, valid until the table changes; it becomes a

@@ -44,9 +44,20 @@ bool JeZahlavi(std::string_view prvniRadek) {
     return prvniRadek.find("CisloUctu") != std::string_view::npos;
 }
 
+// A line's field over the cap: `kdo` names the input ("Soubor „x.csv“"), `i` counts the lines
+// from 0.
+[[noreturn]] void DlouhePole(const std::string& kdo, std::size_t i, int sloupec) {
+    throw Chyba(kdo + " nelze načíst: pole " + std::to_string(sloupec) + " (" +
+                std::string(NazvyPoli[static_cast<std::size_t>(sloupec - 1)]) + ") na řádku " +
+                std::to_string(i + 1) + " je delší než " + std::to_string(NejdelsiPole >> 20) +
+                " MB. Zkontrolujte, že jde o soubor s příkazy.");
+}
+
 // One line as a new row; `i` counts the lines from 0, for the message. A line of more than
-// seven fields hands over its first seven and then stops the reading.
-void VlozRadek(PrijemceRadku& prijemce, RadekPrikazu& r, std::size_t i, std::string_view syrovy) {
+// seven fields hands over its first seven and then stops the reading. With `kdo`, the name of
+// the input, a field over the cap is refused.
+void VlozRadek(PrijemceRadku& prijemce, RadekPrikazu& r, std::size_t i, std::string_view syrovy,
+               const std::string* kdo = nullptr) {
     const std::string_view radek = Orizni(syrovy);
     if (radek.empty()) {
         return;
@@ -62,6 +73,9 @@ void VlozRadek(PrijemceRadku& prijemce, RadekPrikazu& r, std::size_t i, std::str
             throw ChybaRozsahu("Řádek " + std::to_string(i + 1) + " má víc než " +
                                std::to_string(PocetPoli) +
                                " polí oddělených tabulátorem; další řádky se nenačetly.");
+        }
+        if (kdo && pole.size() > NejdelsiPole) {
+            DlouhePole(*kdo, i, sloupec);
         }
         std::string& cil = r[static_cast<std::size_t>(sloupec - 1)];
         if (sloupec == PoleCastka) {
@@ -81,45 +95,134 @@ void VlozRadek(PrijemceRadku& prijemce, RadekPrikazu& r, std::size_t i, std::str
     prijemce.Radek(r);
 }
 
-// Lines handed over in pieces; counts them across the pieces.
+// Lines handed over in pieces; counts them across the pieces. With `kdo`, the name of the
+// input, a field over the cap is refused; with `cp1250`, the pieces are decoded from it.
 class VkladaniRadku {
 public:
-    explicit VkladaniRadku(PrijemceRadku& prijemce) : prijemce_(prijemce) {}
+    explicit VkladaniRadku(PrijemceRadku& prijemce, const std::string* kdo = nullptr,
+                           bool cp1250 = false)
+        : prijemce_(prijemce), kdo_(kdo), cp1250_(cp1250) {}
 
-    void Text(std::string_view text) {
+    void Text(std::string_view kus) {
+        if (cp1250_) {
+            VlozRadky(DekodujCp1250(kus));
+        } else {
+            VlozRadky(kus);
+        }
+    }
+
+    // The start of a line that has not ended yet, long enough to ask: when what follows cannot
+    // change it, the line is refused now as it would be whole (a field over the cap, an eighth
+    // field), before more of it is held. Returns how much of the start is worth keeping: all
+    // of it, except for a header line, which is skipped whatever follows.
+    std::size_t ZacatekRadku(std::string_view zacatek) {
+        if (i_ == 0 && JeZahlavi(zacatek)) {
+            return zacatek.find("CisloUctu") + 9;
+        }
+        // The line's end may still be trimmed, its start not; fields are split as VlozRadek
+        // splits them, on the bytes (decoding makes no field shorter, nor moves a TAB).
+        const std::string_view radek = Orizni(zacatek);
+        int sloupec = 1;
+        for (std::size_t od = 0; !radek.empty(); ++sloupec) {
+            if (sloupec > PocetPoli) {
+                Text(zacatek); // hands over the first seven and throws, as the whole line
+                break;
+            }
+            const std::size_t tab = radek.find('\t', od);
+            const std::size_t konec = tab == std::string_view::npos ? radek.size() : tab;
+            if (kdo_ && konec - od > NejdelsiPole) {
+                DlouhePole(*kdo_, i_, sloupec);
+            }
+            if (tab == std::string_view::npos) {
+                break;
+            }
+            od = tab + 1;
+        }
+        return zacatek.size();
+    }
+
+private:
+    void VlozRadky(std::string_view text) {
         CteckaRadku ctecka(text);
         for (std::string_view radek; ctecka.Dalsi(radek); ++i_) {
             if (i_ > 0 || !JeZahlavi(radek)) {
-                VlozRadek(prijemce_, radek_, i_, radek);
+                VlozRadek(prijemce_, radek_, i_, radek, kdo_);
             }
         }
     }
 
-private:
     PrijemceRadku& prijemce_;
+    const std::string* kdo_;
+    bool cp1250_;
     RadekPrikazu radek_;
     std::size_t i_ = 0;
 };
 
 // Hands the file's bytes on in pieces of whole lines (the last piece is what follows the last
-// line end); a line end is never split, so "\r\n" stays one.
-template <typename Zpracuj>
-void PoCelychRadcich(CtenySoubor& soubor, std::string_view zacatek, Zpracuj zpracuj) {
-    std::string zbytek(zacatek);
-    for (std::string_view kus = soubor.Dalsi(); !kus.empty(); kus = soubor.Dalsi()) {
-        std::string_view data = kus;
+// line end); a line end is never split, so "\r\n" stays one. Only a line that goes on past
+// a piece is copied, once: each piece is searched from its end for the last line end. A line
+// that keeps growing is shown to `zacatekRadku` whenever it has doubled, from the cap on;
+// what that returns of it is kept.
+template <typename Zpracuj, typename ZacatekRadku>
+void PoCelychRadcich(CtenySoubor& soubor, std::string_view prvni, Zpracuj zpracuj,
+                     ZacatekRadku zacatekRadku) {
+    // The start of the line that has not ended yet; no line end in it but a CR at its end,
+    // which a LF at the start of the next piece may follow.
+    std::string zbytek;
+    std::size_t ukazat = NejdelsiPole + 1; // when the growing line is shown next
+    auto novyRadek = [&](std::string_view zacatek) {
+        zbytek.assign(zacatek);
+        ukazat = NejdelsiPole + 1;
+    };
+    auto vezmi = [&](std::string_view kus) {
+        // The last line end, unless it is a CR at the very end.
+        std::size_t posledni = kus.find_last_of("\r\n");
+        if (posledni != std::string_view::npos && posledni + 1 == kus.size() &&
+            kus[posledni] == '\r') {
+            posledni =
+                posledni == 0 ? std::string_view::npos : kus.find_last_of("\r\n", posledni - 1);
+        }
+        if (posledni == std::string_view::npos) {
+            if (!zbytek.empty() && zbytek.back() == '\r') {
+                // No LF follows the CR (that would be a line end in the piece): it ends a line.
+                zpracuj(std::string_view(zbytek));
+                novyRadek(kus);
+            } else {
+                zbytek.append(kus);
+            }
+            if (zbytek.size() >= ukazat) {
+                const bool cr = zbytek.back() == '\r'; // kept: it may end the line
+                const std::size_t bez = zbytek.size() - (cr ? 1 : 0);
+                const std::size_t nechat = zacatekRadku(std::string_view(zbytek).substr(0, bez));
+                if (nechat < bez) {
+                    zbytek.resize(nechat);
+                    if (cr) {
+                        zbytek += '\r';
+                    }
+                }
+                ukazat = 2 * zbytek.size();
+            }
+            return;
+        }
+        std::size_t od = 0;
         if (!zbytek.empty()) {
-            zbytek.append(kus);
-            data = zbytek;
+            // The line begun before ends at the piece's first line end.
+            std::size_t prvniKonec = kus.find_first_of("\r\n");
+            if (kus[prvniKonec] == '\r' && kus[prvniKonec + 1] == '\n') {
+                ++prvniKonec;
+            }
+            zbytek.append(kus.substr(0, prvniKonec + 1));
+            zpracuj(std::string_view(zbytek));
+            od = prvniKonec + 1;
         }
-        std::size_t rez = data.find_last_of("\r\n");
-        if (rez != std::string_view::npos && data[rez] == '\r' && rez + 1 == data.size()) {
-            rez = rez == 0 ? std::string_view::npos : data.find_last_of("\r\n", rez - 1);
+        if (od <= posledni) {
+            zpracuj(kus.substr(od, posledni + 1 - od));
         }
-        const std::size_t delka = rez == std::string_view::npos ? 0 : rez + 1;
-        zpracuj(data.substr(0, delka));
-        std::string novy(data.substr(delka));
-        zbytek.swap(novy);
+        novyRadek(kus.substr(posledni + 1));
+    };
+    vezmi(prvni);
+    for (std::string_view kus = soubor.Dalsi(); !kus.empty(); kus = soubor.Dalsi()) {
+        vezmi(kus);
     }
     zpracuj(std::string_view(zbytek));
 }
@@ -140,14 +243,23 @@ void VlozText(TabulkaPrikazu& tabulka, std::string_view text) {
     VkladaniRadku(prijemce).Text(text);
 }
 
-std::optional<std::string> CtiCSVZTextu(PrijemceRadku& prijemce, std::string bajty) {
+namespace {
+
+std::optional<std::string> CtiCSVZTextu(PrijemceRadku& prijemce, std::string bajty,
+                                        const std::string& kdo) {
     const std::string text = DekodujText(std::move(bajty));
     if (text.empty()) {
         return std::string(HlaseniPrazdnySoubor);
     }
     // Lines are walked, not gathered: a file of empty lines costs no memory per line.
-    VkladaniRadku(prijemce).Text(text);
+    VkladaniRadku(prijemce, &kdo).Text(text);
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> CtiCSVZTextu(PrijemceRadku& prijemce, std::string bajty) {
+    return CtiCSVZTextu(prijemce, std::move(bajty), "Standardní vstup");
 }
 
 std::optional<std::string> NactiCSVZTextu(TabulkaPrikazu& tabulka, std::string bajty) {
@@ -158,6 +270,7 @@ std::optional<std::string> NactiCSVZTextu(TabulkaPrikazu& tabulka, std::string b
 namespace {
 
 std::optional<std::string> CtiCSVPoCastech(PrijemceRadku& prijemce, const std::string& cesta) {
+    const std::string kdo = "Soubor „" + cesta + "“";
     CtenySoubor prvniCteni(cesta);
     std::string zacatek;
     while (zacatek.size() < 3) {
@@ -170,19 +283,20 @@ std::optional<std::string> CtiCSVPoCastech(PrijemceRadku& prijemce, const std::s
     const std::string_view z = zacatek;
     if (!prvniCteni.Bezny() || z.substr(0, 2) == "\xFF\xFE" || z.substr(0, 2) == "\xFE\xFF") {
         // A pipe cannot be read twice, and UTF-16 is rare in such files: read whole.
-        for (std::string_view kus = prvniCteni.Dalsi(); !kus.empty(); kus = prvniCteni.Dalsi()) {
-            zacatek.append(kus);
-        }
-        return CtiCSVZTextu(prijemce, std::move(zacatek));
+        return CtiCSVZTextu(prijemce, DoctiCely(prvniCteni, zacatek), kdo);
     }
     // Without a mark, the whole file decides between UTF-8 and code page 1250: the first pass
-    // goes on to learn which, a second reads. Pieces end at line ends, which no UTF-8
-    // character spans.
+    // goes on to learn which (until a byte proves it is no UTF-8), a second reads.
     const bool bom = z.substr(0, 3) == "\xEF\xBB\xBF";
     bool utf8 = true;
     if (!bom) {
-        PoCelychRadcich(prvniCteni, zacatek,
-                        [&](std::string_view kus) { utf8 = utf8 && JePlatneUtf8(kus); });
+        KontrolaUtf8 kontrola;
+        kontrola.Pridej(zacatek);
+        for (std::string_view kus = prvniCteni.Dalsi(); !kus.empty() && kontrola.ZatimPlatne();
+             kus = prvniCteni.Dalsi()) {
+            kontrola.Pridej(kus);
+        }
+        utf8 = kontrola.Platne();
     }
     CtenySoubor soubor(cesta);
     std::string_view prvni = soubor.Dalsi();
@@ -190,15 +304,14 @@ std::optional<std::string> CtiCSVPoCastech(PrijemceRadku& prijemce, const std::s
         prvni.remove_prefix(std::min<std::size_t>(3, prvni.size()));
     }
     bool prazdny = true;
-    VkladaniRadku vkladani(prijemce);
-    PoCelychRadcich(soubor, prvni, [&](std::string_view kus) {
-        prazdny = prazdny && kus.empty();
-        if (utf8) {
+    VkladaniRadku vkladani(prijemce, &kdo, !utf8);
+    PoCelychRadcich(
+        soubor, prvni,
+        [&](std::string_view kus) {
+            prazdny = prazdny && kus.empty();
             vkladani.Text(kus);
-        } else {
-            vkladani.Text(DekodujCp1250(kus));
-        }
-    });
+        },
+        [&](std::string_view zacatekRadku) { return vkladani.ZacatekRadku(zacatekRadku); });
     if (prazdny) {
         return std::string(HlaseniPrazdnySoubor);
     }

@@ -36,14 +36,16 @@ void VlozRadky(TabulkaPrikazu& tabulka, const std::vector<std::string_view>& rad
 void VlozText(TabulkaPrikazu& tabulka, std::string_view text);
 
 // Reads a tab-separated file into new rows. Returns the message for the user when the file
-// holds no line at all; throws Chyba naming the file when it cannot be read or a line is too long.
+// holds no line at all; throws Chyba naming the file when it cannot be read or a line is too long
+// (more than seven fields, or a field longer than NejdelsiPole, named with its line).
 std::optional<std::string> NactiCSV(TabulkaPrikazu& tabulka, const std::string& cesta);
 
 // The same, handing each row over as it is read: the file is read in pieces (twice when it has
-// no byte-order mark, to learn its encoding first), never whole.
+// no byte-order mark, to learn its encoding first), never whole. A line too long is refused
+// once its start shows it, not after the whole line has been read.
 std::optional<std::string> CtiCSV(PrijemceRadku& prijemce, const std::string& cesta);
 
-// The same for bytes already read (standard input).
+// The same for bytes already read from standard input, which the messages name.
 std::optional<std::string> CtiCSVZTextu(PrijemceRadku& prijemce, std::string bajty);
 std::optional<std::string> NactiCSVZTextu(TabulkaPrikazu& tabulka, std::string bajty);
 

@@ -58,6 +58,42 @@ bool JePlatneUtf8(std::string_view s) {
     return true;
 }
 
+namespace {
+
+bool JePokracovani(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+void KontrolaUtf8::Pridej(std::string_view kus) {
+    // The character the previous piece cut ends before the next byte that is no continuation,
+    // or after four bytes; further continuation bytes are found invalid below.
+    while (platne_ && !rozpracovany_.empty() && !kus.empty()) {
+        if (!JePokracovani(kus.front()) || rozpracovany_.size() == 4) {
+            platne_ = JePlatneUtf8(rozpracovany_);
+            rozpracovany_.clear();
+            break;
+        }
+        rozpracovany_ += kus.front();
+        kus.remove_prefix(1);
+    }
+    if (!platne_ || kus.empty()) {
+        return;
+    }
+    // The last character, when it starts among the last four bytes, may go on in the next
+    // piece; no valid character spans the place where it starts.
+    std::size_t konec = kus.size();
+    for (std::size_t i = kus.size(); i > 0 && kus.size() - i < 4; --i) {
+        if (!JePokracovani(kus[i - 1])) {
+            konec = i - 1;
+            break;
+        }
+    }
+    platne_ = JePlatneUtf8(kus.substr(0, konec));
+    rozpracovany_.assign(kus.substr(konec));
+}
+
 void PridejUtf8(std::string& cil, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
         c = NahradniZnak;

@@ -23,12 +23,6 @@ namespace halvek {
 
 namespace {
 
-// Field elements in the order of the table's columns.
-constexpr const char* NazvyPoli[PocetPoli] = {
-    "CisloUctu",        "SmerovyKod",       "Castka", "VariabilniSymbol",
-    "KonstantniSymbol", "SpecifickySymbol", "Zprava",
-};
-
 xmlParserInputPtr ZadneExterniEntity(const char*, const char*, xmlParserCtxtPtr) {
     return nullptr;
 }
@@ -55,7 +49,88 @@ struct ChybaParseru {
 // outgrows its file; this much room is left for entities, and a field may not pass the cap.
 constexpr std::size_t NasobekVelikosti = 10;
 constexpr std::size_t RezervaTextu = 10u << 20;
-constexpr std::size_t NejdelsiPole = 10u << 20;
+
+// The library checks each attribute of a start tag against all the others before it, so a
+// tag of many attributes costs quadratic time (a minute for 400,000 of them), and so do the
+// defaults a document type declares for an element. An order element has no attribute at all.
+constexpr std::size_t NejviceAtributu = 1000;
+constexpr std::size_t NejdelsiHodnota = std::size_t{1} << 20;
+constexpr std::size_t NejdelsiZnacka = std::size_t{2} << 20;
+
+std::string VMegabajtech(std::size_t bajtu) {
+    return std::to_string(bajtu >> 20) + " MB";
+}
+
+// Walks a start tag from its "<", in pieces as they come, counting its attributes (an "=" is
+// outside a quoted value only between a name and its value) and measuring it and its values.
+// Every byte is walked once, however many times the tag is shown as it grows.
+struct CteniZnacky {
+    enum Prekroceni { Zadne, Atributy, Hodnota, Znacka };
+
+    std::size_t precteno = 1; // bytes walked, from the "<"
+    std::size_t atributu = 0;
+    char uvozovka = 0;         // of the value being walked
+    std::size_t hodnotaOd = 0; // where that value starts
+    bool konec = false;        // the ">" was found
+
+    // `znacka` is the tag so far from its "<" (or with more after its ">").
+    Prekroceni Dal(std::string_view znacka) {
+        std::size_t i = precteno;
+        while (i < znacka.size() && !konec) {
+            if (uvozovka) {
+                const void* z = std::memchr(znacka.data() + i, uvozovka, znacka.size() - i);
+                const std::size_t j =
+                    z ? static_cast<std::size_t>(static_cast<const char*>(z) - znacka.data())
+                      : znacka.size();
+                if (j - hodnotaOd > NejdelsiHodnota) {
+                    return Hodnota;
+                }
+                i = z ? j + 1 : j;
+                uvozovka = z ? 0 : uvozovka;
+                continue;
+            }
+            const char c = znacka[i++];
+            if (c == '>') {
+                konec = true;
+            } else if (c == '=' && ++atributu > NejviceAtributu) {
+                return Atributy;
+            } else if (c == '"' || c == '\'') {
+                uvozovka = c;
+                hodnotaOd = i;
+            }
+        }
+        precteno = i;
+        return (konec ? precteno : znacka.size()) > NejdelsiZnacka ? Znacka : Zadne;
+    }
+};
+
+// Why a start tag on line `radek` is refused, for the message.
+std::string PrilisVelkaZnacka(CteniZnacky::Prekroceni proc, int radek) {
+    const std::string kde = " na řádku " + std::to_string(radek);
+    switch (proc) {
+    case CteniZnacky::Atributy:
+        return "element" + kde + " má víc než " + std::to_string(NejviceAtributu) + " atributů";
+    case CteniZnacky::Hodnota:
+        return "hodnota atributu" + kde + " je delší než " + VMegabajtech(NejdelsiHodnota);
+    default:
+        return "počáteční značka elementu" + kde + " je delší než " + VMegabajtech(NejdelsiZnacka);
+    }
+}
+
+// The start tags in an entity's text, which the library parses whole when the entity is
+// referenced; the first that breaks a bound, or Zadne.
+CteniZnacky::Prekroceni ZnackyVTextu(std::string_view text) {
+    for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+        if (i + 1 < text.size() && std::strchr("/!?", text[i + 1]) == nullptr) {
+            CteniZnacky znacka;
+            if (const auto proc = znacka.Dal(text.substr(i)); proc != CteniZnacky::Zadne) {
+                return proc;
+            }
+            i += znacka.precteno - 1;
+        }
+    }
+    return CteniZnacky::Zadne;
+}
 
 // Follows the parser's events and keeps only what the table needs: for every "zaznam" child
 // of the root, the text of the first direct child of each field name.
@@ -68,6 +143,23 @@ struct Sber {
     std::size_t poslano = 0;   // bytes of the file handed to the parser
     std::size_t textu = 0;     // characters of text the parser has reported
     std::size_t rozvinuto = 0; // characters of entity text referenced
+    std::size_t deklarovanychAtributu = 0;
+    // The library parses an entity's text in a parser context of its own; what is found there
+    // is placed at the line of the reference in the document.
+    void* dokument = nullptr;
+    int radekOdkazu = 0;
+
+    int Radek(void* k) const {
+        return k == dokument ? static_cast<xmlParserCtxtPtr>(k)->input->line : radekOdkazu;
+    }
+
+    // Stops the reading, for the reason given.
+    void Zastav(void* k, std::string proc) {
+        if (prekroceno.empty()) {
+            prekroceno = std::move(proc);
+        }
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(k));
+    }
 
     int hloubka = 0; // of the element being read; the root is 1
     bool vZaznamu = false;
@@ -110,7 +202,8 @@ struct Sber {
         }
         if (vZaznamu && hloubka == 3 && !predpona) {
             for (int i = 0; i < PocetPoli; ++i) {
-                if (!nalezeno[static_cast<std::size_t>(i)] && std::strcmp(j, NazvyPoli[i]) == 0) {
+                if (!nalezeno[static_cast<std::size_t>(i)] &&
+                    std::strcmp(j, NazvyPoli[i].data()) == 0) {
                     ctenePole = i;
                     text.clear();
                     useky.clear();
@@ -164,6 +257,12 @@ void KonecElementu(void* k, const xmlChar*, const xmlChar*, const xmlChar*) {
     }
 }
 
+std::string PrilisRozvinuty(int radek) {
+    return "text v něm po rozvinutí entit na řádku " + std::to_string(radek) + " přesahuje " +
+           std::to_string(NasobekVelikosti) +
+           "násobek velikosti souboru; takový soubor není dávka příkazů";
+}
+
 // False, with the parser stopped, when the text has grown past its bounds.
 bool VMezich(void* k, std::size_t delka) {
     Sber& s = Stav(k);
@@ -172,16 +271,13 @@ bool VMezich(void* k, std::size_t delka) {
     }
     s.textu += delka;
     if (s.textu > NasobekVelikosti * s.poslano + RezervaTextu) {
-        s.prekroceno = "text v něm po rozvinutí entit přesahuje " +
-                       std::to_string(NasobekVelikosti) +
-                       "násobek velikosti souboru; takový soubor není dávka příkazů";
-    } else if (s.ctenePole >= 0 && s.text.size() + s.useky.size() + delka > NejdelsiPole) {
-        s.prekroceno = "pole " + std::string(NazvyPoli[s.ctenePole]) + " záznamu " +
-                       std::to_string(s.pocet + 1) + " je delší než " +
-                       std::to_string(NejdelsiPole >> 20) + " MB";
+        s.Zastav(k, PrilisRozvinuty(s.Radek(k)));
+        return false;
     }
-    if (!s.prekroceno.empty()) {
-        xmlStopParser(static_cast<xmlParserCtxtPtr>(k));
+    if (s.ctenePole >= 0 && s.text.size() + s.useky.size() + delka > NejdelsiPole) {
+        s.Zastav(k, "pole " + std::string(NazvyPoli[static_cast<std::size_t>(s.ctenePole)]) +
+                        " záznamu " + std::to_string(s.pocet + 1) + " je delší než " +
+                        VMegabajtech(NejdelsiPole));
         return false;
     }
     return true;
@@ -192,12 +288,19 @@ bool VMezich(void* k, std::size_t delka) {
 xmlEntityPtr Entita(void* k, const xmlChar* jmeno) {
     xmlEntityPtr entita = xmlSAX2GetEntity(k, jmeno);
     Sber& s = Stav(k);
+    if (k == s.dokument) {
+        s.radekOdkazu = s.Radek(k);
+    }
     if (entita && s.prekroceno.empty()) {
-        s.rozvinuto += static_cast<std::size_t>(std::max(entita->length, 0));
+        const auto delka = static_cast<std::size_t>(std::max(entita->length, 0));
+        s.rozvinuto += delka;
         if (s.rozvinuto > NasobekVelikosti * s.poslano + RezervaTextu) {
-            s.prekroceno = "text v něm po rozvinutí entit přesahuje " +
-                           std::to_string(NasobekVelikosti) +
-                           "násobek velikosti souboru; takový soubor není dávka příkazů";
+            s.Zastav(k, PrilisRozvinuty(s.radekOdkazu));
+        } else if (entita->content) {
+            const std::string_view text(reinterpret_cast<const char*>(entita->content), delka);
+            if (const auto proc = ZnackyVTextu(text); proc != CteniZnacky::Zadne) {
+                s.Zastav(k, PrilisVelkaZnacka(proc, s.radekOdkazu));
+            }
         }
     }
     if (!s.prekroceno.empty()) {
@@ -205,6 +308,18 @@ xmlEntityPtr Entita(void* k, const xmlChar* jmeno) {
         return nullptr;
     }
     return entita;
+}
+
+// Each attribute a document type declares with a default is added to every start tag of its
+// element, and checked there against the others like the tag's own; all declarations count.
+void DeklaraceAtributu(void* k, const xmlChar* element, const xmlChar* jmeno, int typ, int vychozi,
+                       const xmlChar* hodnota, xmlEnumerationPtr vycet) {
+    Sber& s = Stav(k);
+    if (++s.deklarovanychAtributu > NejviceAtributu) {
+        s.Zastav(k, "definice typu dokumentu (DTD) na řádku " + std::to_string(s.Radek(k)) +
+                        " deklaruje víc než " + std::to_string(NejviceAtributu) + " atributů");
+    }
+    xmlSAX2AttributeDecl(k, element, jmeno, typ, vychozi, hodnota, vycet);
 }
 
 void Znaky(void* k, const xmlChar* znaky, int delka) {
@@ -237,6 +352,7 @@ void Instrukce(void* k, const xmlChar*, const xmlChar*) {
 }
 
 void ZachytChybu(void* k, xmlErrorPtr e) {
+    const Sber& s = Stav(k);
     ChybaParseru& chyba = Stav(k).chyba;
     if (chyba.nastala || !e || e->level != XML_ERR_FATAL) {
         return;
@@ -247,8 +363,8 @@ void ZachytChybu(void* k, xmlErrorPtr e) {
     while (!chyba.zprava.empty() && (chyba.zprava.back() == '\n' || chyba.zprava.back() == ' ')) {
         chyba.zprava.pop_back();
     }
-    chyba.radek = e->line;
-    chyba.sloupec = e->int2;
+    chyba.radek = k == s.dokument ? e->line : s.radekOdkazu;
+    chyba.sloupec = k == s.dokument ? e->int2 : 0;
 }
 
 struct UvolniKontext {
@@ -328,12 +444,25 @@ public:
         });
     }
 
+    // The library parses a start tag only once its ">" has come. A tag still waiting for it
+    // after a piece of 4 KB is measured once it has 512 bytes, and then the rest of it goes to
+    // the library a byte at a time, measured after each: nothing past a bound is parsed. A tag
+    // of more attributes than allowed (five bytes each at least) cannot start and end within
+    // those 512 bytes and the next piece. The bounds of the text count the file a megabyte at
+    // a time.
     void Cast(std::string_view cast) {
         while (!cast.empty()) {
-            const std::size_t kus = std::min<std::size_t>(cast.size(), 1 << 20);
-            Posli(cast.data(), kus, false);
-            cast.remove_prefix(kus);
-            ZkontrolujMeze();
+            std::string_view blok = cast.substr(0, std::size_t{1} << 20);
+            cast.remove_prefix(blok.size());
+            sber_.poslano += blok.size();
+            while (!blok.empty()) {
+                const std::size_t kus =
+                    std::min<std::size_t>(blok.size(), dlouhaZnacka_ ? 1 : 4096);
+                Posli(blok.data(), kus, false);
+                blok.remove_prefix(kus);
+                ZkontrolujMeze();
+                dlouhaZnacka_ = ZkontrolujZnacku();
+            }
         }
     }
 
@@ -349,6 +478,33 @@ public:
     }
 
 private:
+    // Measures a start tag waiting for its end, when it is longer than a common tag; whether
+    // one does.
+    bool ZkontrolujZnacku() {
+        const xmlParserCtxtPtr k = kontext_.get();
+        if (!k || k->instate != XML_PARSER_START_TAG || k->inputNr != 1 || !k->input) {
+            return false;
+        }
+        const xmlParserInputPtr vstup = k->input;
+        const auto delka = static_cast<std::size_t>(vstup->end - vstup->cur);
+        if (delka < 512) {
+            return false;
+        }
+        const auto od = static_cast<std::size_t>(vstup->consumed) +
+                        static_cast<std::size_t>(vstup->cur - vstup->base);
+        if (od != znackaOd_) {
+            znackaOd_ = od;
+            znacka_ = CteniZnacky{};
+        }
+        const auto proc =
+            znacka_.Dal(std::string_view(reinterpret_cast<const char*>(vstup->cur), delka));
+        if (proc != CteniZnacky::Zadne) {
+            sber_.Zastav(k, PrilisVelkaZnacka(proc, vstup->line));
+            ZkontrolujMeze();
+        }
+        return true;
+    }
+
     void ZkontrolujMeze() const {
         if (!sber_.prekroceno.empty()) {
             throw Chyba("Soubor „" + nazev_ + "“ nelze načíst: " + sber_.prekroceno +
@@ -357,7 +513,6 @@ private:
     }
 
     void Posli(const char* data, std::size_t delka, bool konec) {
-        sber_.poslano += delka;
         if (!kontext_) {
             Zacni(data, delka);
             return;
@@ -382,7 +537,10 @@ private:
             data = sZnackou.data();
             delka = sZnackou.size();
         }
-        kontext_.reset(xmlCreatePushParserCtxt(nullptr, nullptr, data, static_cast<int>(delka),
+        // The context takes the four bytes that tell the encoding; what follows is parsed as
+        // any other piece.
+        const std::size_t zacatek = std::min<std::size_t>(delka, 4);
+        kontext_.reset(xmlCreatePushParserCtxt(nullptr, nullptr, data, static_cast<int>(zacatek),
                                                nazev_.c_str()));
         if (!kontext_) {
             throw Chyba("Soubor „" + nazev_ + "“ nelze načíst: nedostatek paměti.");
@@ -399,17 +557,25 @@ private:
         obsluha->processingInstruction = Instrukce;
         obsluha->reference = nullptr;
         obsluha->getEntity = Entita;
+        obsluha->attributeDecl = DeklaraceAtributu;
         obsluha->serror = ZachytChybu;
         kontext_->_private = &sber_;
+        sber_.dokument = kontext_.get();
         // Internal entities are substituted within the library's limits; external ones reach
         // only the loader above, which refuses them.
         xmlCtxtUseOptions(kontext_.get(), XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR |
                                               XML_PARSE_NOWARNING);
+        if (delka > zacatek) {
+            Posli(data + zacatek, delka - zacatek, false);
+        }
     }
 
     const std::string& nazev_;
     Sber sber_;
     std::unique_ptr<xmlParserCtxt, UvolniKontext> kontext_;
+    std::size_t znackaOd_ = static_cast<std::size_t>(-1); // where the tag measured starts
+    CteniZnacky znacka_;
+    bool dlouhaZnacka_ = false; // waits for its end: goes to the library a byte at a time
 };
 
 } // namespace

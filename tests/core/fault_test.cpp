@@ -12,10 +12,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -121,6 +123,88 @@ TEST(Cteni, DevicesAreRefusedAndPipesRead) {
     std::thread pisar([&] { test::Zapis(roura, "1\t0800\t5\n"); });
     EXPECT_EQ(NactiSoubor(roura), "1\t0800\t5\n");
     pisar.join();
+#endif
+}
+
+// A pipe past the limit (lowered here from 2 GiB) is refused once the limit is passed, holding
+// no more than the limit: a buffer grown by doubling would hold half as much again.
+TEST(Cteni, PipesPastTheLimitAreRefusedHoldingNoMore) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX: limits the memory of a forked child with setrlimit";
+#else
+    constexpr std::size_t Mez = 32u << 20;
+    DocasnaSlozka d;
+    const std::string roura = d.Cesta("roura");
+    ASSERT_EQ(::mkfifo(roura.c_str(), 0600), 0);
+    const struct {
+        const char* nazev;
+        bool zeVstupu;
+        std::function<std::size_t()> cti;
+    } pripady[] = {
+        {"standardní vstup", true, [] { return NactiStandardniVstup().size(); }},
+        {"NactiSoubor", false, [&] { return NactiSoubor(roura).size(); }},
+        {"NactiCSV", false,
+         [&] {
+             TabulkaPrikazu t;
+             NactiCSV(t, roura);
+             return t.PocetRadku();
+         }},
+    };
+    for (const auto& p : pripady) {
+        const auto v = test::VPodprocesu(
+            [&] {
+                // The writer is a process of its own, outside the limit.
+                int konce[2] = {-1, -1};
+                if (p.zeVstupu && ::pipe(konce) != 0) {
+                    throw std::runtime_error("pipe");
+                }
+                if (::fork() == 0) {
+                    // Only its end of the pipe stays open, so that it ends when the reader does.
+                    const int fd = p.zeVstupu ? konce[1] : ::open(roura.c_str(), O_WRONLY);
+                    for (int jiny = 3; jiny < 1024; ++jiny) {
+                        if (jiny != fd) {
+                            ::close(jiny);
+                        }
+                    }
+                    const std::string kus(1u << 20, '\n');
+                    for (std::size_t n = 0; n < Mez + (8u << 20); n += kus.size()) {
+                        if (::write(fd, kus.data(), kus.size()) < 0) {
+                            break;
+                        }
+                    }
+                    ::_exit(0);
+                }
+                if (p.zeVstupu) {
+                    ::dup2(konce[0], STDIN_FILENO);
+                    ::close(konce[0]);
+                    ::close(konce[1]);
+                }
+                testovaci::NejvetsiVstup = Mez;
+                std::ifstream statm("/proc/self/statm");
+                std::size_t stranek = 0;
+                statm >> stranek;
+                const auto mez = static_cast<rlim_t>(
+                    stranek * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + Mez +
+                    (12u << 20));
+                rlimit pamet{mez, mez};
+                ::setrlimit(RLIMIT_AS, &pamet);
+            },
+            [&] {
+                try {
+                    return "přečteno " + std::to_string(p.cti());
+                } catch (const Chyba& e) {
+                    return std::string(e.what());
+                }
+            });
+        EXPECT_TRUE(v.dobehl) << p.nazev << ": " << v.jak << " " << v.vystup;
+        EXPECT_NE(v.vystup.find("je větší než"), std::string::npos) << p.nazev << ": " << v.vystup;
+    }
+    // Under the limit the whole input is read.
+    std::thread pisar([&] { test::Zapis(roura, std::string(5u << 20, 'x') + "\t0800\t5\n"); });
+    const std::string precteno = NactiSoubor(roura);
+    pisar.join();
+    EXPECT_EQ(precteno.size(), (5u << 20) + 8);
+    EXPECT_EQ(precteno.substr(precteno.size() - 10), "xx\t0800\t5\n");
 #endif
 }
 

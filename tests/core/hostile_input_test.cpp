@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -22,10 +23,15 @@ TEST(NepratelskyVstup, HundredMegabyteLine) {
     radek[10] = '\t';
     radek[20] = '\t';
     TabulkaPrikazu t;
-    NactiCSVZTextu(t, radek + "\r\n");
-    ASSERT_EQ(t.PocetRadku(), 1u);
-    EXPECT_EQ(t.Pole(0, 3), "0,00");
-    EXPECT_EQ(t.Pole(0, 1).size(), 10u);
+    try {
+        NactiCSVZTextu(t, radek + "\r\n");
+        FAIL() << "read";
+    } catch (const Chyba& e) {
+        EXPECT_NE(std::string(e.what()).find("pole 3 (Castka) na řádku 1 je delší než 10 MB"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(t.JePrazdna());
 }
 
 TEST(NepratelskyVstup, DeeplyNestedXml) {
@@ -87,6 +93,26 @@ TEST(NepratelskyVstup, BoundedMemoryAndTime) {
         mnohoKlicu += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
     }
     mnohoKlicu += "}]";
+    // The library checks each attribute against every one before it: a minute for these.
+    std::string atributy = "<p><zaznam";
+    for (int i = 0; i < 400000; ++i) {
+        atributy += " a" + std::to_string(i) + "=\"\"";
+    }
+    atributy += "/></p>";
+    std::string prostory = "<p";
+    for (int i = 0; i < 400000; ++i) {
+        prostory += " xmlns:p" + std::to_string(i) + "=\"u\"";
+    }
+    prostory += "/>";
+    std::string vychozi = "<!DOCTYPE p [<!ATTLIST zaznam";
+    for (int i = 0; i < 60000; ++i) {
+        vychozi += " a" + std::to_string(i) + " CDATA \"x\"";
+    }
+    vychozi += ">]><p>";
+    for (int i = 0; i < 40; ++i) {
+        vychozi += "<zaznam/>";
+    }
+    vychozi += "</p>";
     const struct {
         const char* nazev;
         std::string data;
@@ -99,6 +125,18 @@ TEST(NepratelskyVstup, BoundedMemoryAndTime) {
         {"pole.xml", "<p><zaznam><Zprava>" + std::string(11u << 20, 'x') + "</Zprava></zaznam></p>",
          [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "pole.xml"); },
          "pole Zprava záznamu 1 je delší než 10 MB"},
+        {"atributy.xml", atributy,
+         [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "atributy.xml"); },
+         "element na řádku 1 má víc než 1000 atributů"},
+        {"prostory.xml", prostory,
+         [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "prostory.xml"); },
+         "element na řádku 1 má víc než 1000 atributů"},
+        {"vychozi.xml", vychozi,
+         [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "vychozi.xml"); },
+         "deklaruje víc než 1000 atributů"},
+        {"text.json", "[{\"Zprava\": \"" + std::string(100u << 20, 'x') + "\"}]",
+         [](TabulkaPrikazu& t, const std::string& d) { NactiJSONZBajtu(t, d, "text.json"); },
+         "pole Zprava prvku 1 na řádku 1 je delší než 10 MB"},
         {"pole.json", std::string(50u << 20, '['),
          [](TabulkaPrikazu& t, const std::string& d) { NactiJSONZBajtu(t, d, "pole.json"); },
          "hlouběji"},
@@ -124,6 +162,53 @@ TEST(NepratelskyVstup, BoundedMemoryAndTime) {
         } else {
             EXPECT_EQ(v.vystup.rfind("přečteno", 0), 0u) << p.nazev << ": " << v.vystup;
         }
+    }
+#endif
+}
+
+// A line of a file, however long, is held only until its start shows what is wrong with it;
+// before, the whole line was held (and copied again for every piece read).
+TEST(NepratelskyVstup, LongLinesOfATextFileInBoundedMemory) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX: limits memory and time of a forked child with setrlimit";
+#else
+    constexpr std::size_t Radek = 40u << 20;
+    test::DocasnaSlozka d;
+    const struct {
+        const char* nazev;
+        std::function<std::string()> obsah;
+        const char* vZprave;
+    } pripady[] = {
+        {"pole.csv", [] { return std::string(Radek, 'x'); },
+         "pole 1 (CisloUctu) na řádku 1 je delší než 10 MB"},
+        {"cp1250.csv", [] { return "1\t" + std::string(Radek, '\xE8') + "\n"; },
+         "pole 2 (SmerovyKod) na řádku 1 je delší než 10 MB"},
+        {"poli.csv",
+         [] {
+             std::string s;
+             while (s.size() < Radek) {
+                 s += "a\t";
+             }
+             return s;
+         },
+         "Řádek 1 má víc než 7 polí"},
+        {"hlavicka.csv", [] { return "CisloUctu" + std::string(Radek, 'x') + "\n1\t2\t3\n"; },
+         "přečteno 1"},
+    };
+    for (const auto& p : pripady) {
+        test::Zapis(d.Cesta(p.nazev), p.obsah());
+        const auto v = test::SOmezenimZdroju(Radek, 20, [&] {
+            TabulkaPrikazu t;
+            try {
+                NactiCSV(t, d.Cesta(p.nazev));
+            } catch (const Chyba& e) {
+                return std::string(e.what());
+            }
+            return "přečteno " + std::to_string(t.PocetRadku());
+        });
+        EXPECT_TRUE(v.dobehl) << p.nazev << ": " << v.jak << " " << v.vystup;
+        EXPECT_NE(v.vystup.find(p.vZprave), std::string::npos) << p.nazev << ": " << v.vystup;
+        std::filesystem::remove(test::CestaZUtf8(d.Cesta(p.nazev)));
     }
 #endif
 }

@@ -11,6 +11,7 @@
 using namespace halvek;
 using halvek::test::RadkyJakoText;
 using V = std::vector<std::string>;
+using namespace std::string_literals;
 
 namespace {
 
@@ -105,6 +106,15 @@ TEST(NactiJSON, ParserErrorsInCzechWithThePlaceAndTheDetail) {
         {"[{\"Castka\": 1e999}]", "číslo je mimo rozsah (number overflow parsing '1e999')"},
         {"[{\"a\": \"\xFF\"}]", "text není platné UTF-8 (syntax error"},
         {"[{\"a\\u0000\": 1, \"a\\u0000\": 2}]", "klíč „a\\x00“ je v jednom objektu dvakrát"},
+        // The parser takes a NUL byte for the end of the input, and skips a second mark.
+        {"[{\"CisloUctu\": \"1\"}]\0{\"x\": 2}"s, "řádek 1, sloupec 21: nulový bajt (NUL)"},
+        {"[{\"CisloUctu\": \"1\"},\n\0{\"x\": 2}]"s, "řádek 2, sloupec 1: nulový bajt (NUL)"},
+        {"[tr\0ue]"s, "řádek 1, sloupec 4: nulový bajt (NUL)"},
+        {"[\"a\0\"]"s, "řádek 1, sloupec 4: řídicí znak uvnitř textu"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[]",
+         "řádek 1, sloupec 1: značka pořadí bajtů (BOM) je na začátku dvakrát"},
+        {"[\n " + std::string(64, '['),
+         "řádek 2, sloupec 65: hodnoty jsou vnořeny hlouběji než do 64 úrovní"},
     };
     for (const auto& [json, vZprave] : pripady) {
         TabulkaPrikazu t;
@@ -276,6 +286,41 @@ TEST(NactiJSON, QuickRoadReadsEveryClassOfNumberAsTheFullParser) {
         for (bool bezRychle : {false, true}) {
             const Precteno p = PrectiJSON(std::string("[{\"Castka\": ") + cislo + "}]", bezRychle);
             EXPECT_EQ(p.radky, V{std::string("||") + castka + "||||"}) << cislo;
+        }
+    }
+}
+
+// A text or number longer than a field may be is refused, named by its element and line, by
+// both roads alike, before either holds much more of it than the cap.
+TEST(NactiJSON, TextsOverTheCapAreRefusedWithTheElementAndTheLine) {
+    const std::string pres(NejdelsiPole + 1, 'x');
+    const struct {
+        std::string text;
+        std::string vZprave; // empty when the file is read
+    } pripady[] = {
+        {R"([{"Zprava": ")" + std::string(NejdelsiPole, 'x') + R"("}])", ""},
+        {"[{\"CisloUctu\": \"1\"},\n{\"Zprava\": \"" + pres + "\"}]",
+         "pole Zprava prvku 2 na řádku 2"},
+        {R"([{"Castka": 1)" + std::string(NejdelsiPole, '0') + "}]",
+         "pole Castka prvku 1 na řádku 1"},
+        {R"([{"x": ")" + pres + R"("}])", "text nebo číslo v prvku 1 na řádku 1"},
+        {R"([{")" + pres + R"(": 1}])", "text nebo číslo v prvku 1 na řádku 1"},
+        {"[1,\n\"" + pres + "\"]", "prvek 2 na řádku 2"},
+        {"\"" + pres + "\"", "text nebo číslo na řádku 1"},
+    };
+    for (const auto& p : pripady) {
+        for (const bool bezRychle : {false, true}) {
+            const Precteno precteno = PrectiJSON(p.text, bezRychle);
+            if (p.vZprave.empty()) {
+                EXPECT_EQ(precteno.zprava, "");
+                EXPECT_EQ(precteno.radky.size(), 1u);
+            } else {
+                EXPECT_EQ(precteno.zprava, "Soubor „x.json“ nelze načíst: " + p.vZprave +
+                                               " je delší než 10 MB. Zkontrolujte, že jde o "
+                                               "soubor s příkazy.")
+                    << bezRychle;
+                EXPECT_EQ(precteno.radky, V{}) << bezRychle;
+            }
         }
     }
 }

@@ -187,7 +187,10 @@ TEST(Prubezne, JsonAndXmlFilesReadInPiecesAgreeWithTheWholeText) {
                        "{\"CisloUctu\": \"1234567890\", \"Zprava\": \"Příliš žluťoučký kůň\"},\n";
     const std::string platny = json + "{\"Castka\": 12.5}]";
     const std::string neplatny = json + "{\"Castka\": 12.5,}]";
-    for (const std::string& obsah : {platny, neplatny}) {
+    // Places the parser does not word itself are counted piece by piece alike.
+    const std::string hluboky = json + "{\"x\":\n" + std::string(70, '[');
+    const std::string nul = json + "{}]\n" + std::string(1, '\0');
+    for (const std::string& obsah : {platny, neplatny, hluboky, nul}) {
         test::Zapis(d.Cesta("p.json"), obsah);
         TabulkaPrikazu a;
         TabulkaPrikazu b;
@@ -206,6 +209,12 @@ TEST(Prubezne, JsonAndXmlFilesReadInPiecesAgreeWithTheWholeText) {
         EXPECT_EQ(test::RadkyJakoText(a), test::RadkyJakoText(b));
         EXPECT_EQ(chybaA, chybaB);
         EXPECT_EQ(a.PocetRadku(), obsah == platny ? 2u : 0u);
+        if (obsah == hluboky || obsah == nul) {
+            EXPECT_NE(chybaA.find(obsah == nul ? "řádek 3, sloupec 1: nulový bajt"
+                                               : "řádek 3, sloupec 63: hodnoty jsou vnořeny"),
+                      std::string::npos)
+                << chybaA;
+        }
     }
     // A mark and white space alone are no document, however long.
     test::Zapis(d.Cesta("prazdny.json"), "\xEF\xBB\xBF" + std::string(Kus + 5, ' '));

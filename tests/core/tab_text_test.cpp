@@ -151,4 +151,61 @@ TEST(NactiCSV, ErrorsNameTheFile) {
     EXPECT_EQ(Radky(t), V{"1|2|3,00|4|5|6|7"});
 }
 
+// A field longer than the cap is refused with the file, the line and the field, whether the file
+// is read in pieces or the bytes come whole from standard input; what is trimmed or skipped
+// does not count. The rows before the line stay, as for a line with too many fields.
+TEST(NactiCSV, FieldOverTheCapIsRefusedWithItsLineAndField) {
+    DocasnaSlozka d;
+    const std::string pres(NejdelsiPole + 1, 'x');
+    const struct {
+        const char* nazev;
+        std::string obsah;
+        const char* vZprave; // empty when the file is read
+        V radky;
+    } pripady[] = {
+        {"over the cap", "1\t2\n3\t0800\t" + pres + "\r\n4\n",
+         "pole 3 (Castka) na řádku 2 je delší než 10 MB", V{"1|2|||||"}},
+        {"leading blanks trimmed, no line end", "\t \t1\t" + pres,
+         "pole 2 (SmerovyKod) na řádku 1 je delší než 10 MB", V{}},
+        // Five megabytes of "č" in code page 1250 are ten in UTF-8.
+        {"cp1250 decoded", "1\t" + std::string(NejdelsiPole / 2 + 1, '\xE8') + "\n",
+         "pole 2 (SmerovyKod) na řádku 1 je delší než 10 MB", V{}},
+        {"at the cap", "1\t" + std::string(NejdelsiPole, 'y') + "\n", "",
+         V{"1|" + std::string(NejdelsiPole, 'y') + "|||||"}},
+        {"header skipped", "CisloUctu" + pres + "\r\n1\n", "", V{"1||||||"}},
+        {"trailing blanks trimmed", "1" + std::string(NejdelsiPole + 1, ' ') + "\n", "",
+         V{"1||||||"}},
+    };
+    for (const auto& p : pripady) {
+        test::Zapis(d.Cesta("p.csv"), p.obsah);
+        TabulkaPrikazu zeSouboru;
+        TabulkaPrikazu zTextu;
+        std::string chybaSouboru;
+        std::string chybaTextu;
+        try {
+            NactiCSV(zeSouboru, d.Cesta("p.csv"));
+        } catch (const Chyba& e) {
+            chybaSouboru = e.what();
+        }
+        try {
+            NactiCSVZTextu(zTextu, p.obsah);
+        } catch (const Chyba& e) {
+            chybaTextu = e.what();
+        }
+        EXPECT_EQ(Radky(zeSouboru), p.radky) << p.nazev;
+        EXPECT_EQ(Radky(zTextu), p.radky) << p.nazev;
+        if (*p.vZprave) {
+            EXPECT_EQ(chybaSouboru, "Soubor „" + d.Cesta("p.csv") + "“ nelze načíst: " + p.vZprave +
+                                        ". Zkontrolujte, že jde o soubor s příkazy.")
+                << p.nazev;
+            EXPECT_EQ(chybaTextu, std::string("Standardní vstup nelze načíst: ") + p.vZprave +
+                                      ". Zkontrolujte, že jde o soubor s příkazy.")
+                << p.nazev;
+        } else {
+            EXPECT_EQ(chybaSouboru, "") << p.nazev;
+            EXPECT_EQ(chybaTextu, "") << p.nazev;
+        }
+    }
+}
+
 } // namespace

@@ -131,6 +131,106 @@ TEST(NactiXML, ParserErrorsInCzechWithThePlaceAndTheDetail) {
     }
 }
 
+// The library checks each attribute against all before it: a tag of many attributes, or a
+// type declaration of many defaults, is refused before the library parses it, at its line,
+// whichever way it comes (in the file in any encoding, or in an entity's text).
+TEST(NactiXML, StartTagsPastTheBoundsAreRefusedAtTheirLine) {
+    const auto atributy = [](int n, const std::string& predpona) {
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            s += " " + predpona + std::to_string(i) + "=\"\"";
+        }
+        return s;
+    };
+    std::string deklarace;
+    for (int i = 0; i < 1001; ++i) {
+        deklarace += " a" + std::to_string(i) + " CDATA \"x\"";
+    }
+    const auto utf16 = [](const std::string& text) {
+        std::string s = "\xFF\xFE";
+        for (char c : text) {
+            s += c;
+            s += '\0';
+        }
+        return s;
+    };
+    const struct {
+        const char* nazev;
+        std::string xml;
+        const char* vZprave; // empty when the document is read
+    } pripady[] = {
+        {"attributes", "<p>\n<zaznam" + atributy(1001, "a") + "/></p>",
+         "element na řádku 2 má víc než 1000 atributů"},
+        {"at the bound", "<p>\n<zaznam" + atributy(1000, "a") + "/></p>", ""},
+        {"namespaces", "<p" + atributy(1001, "xmlns:p") + "/>",
+         "element na řádku 1 má víc než 1000 atributů"},
+        {"UTF-16", utf16("<p>\n\n<zaznam" + atributy(1001, "a") + "/></p>"),
+         "element na řádku 3 má víc než 1000 atributů"},
+        // Found where the entity is declared.
+        {"in an entity",
+         "<!DOCTYPE p [\n<!ENTITY e '<a" + atributy(1001, "a") + "/>'>]>\n<p>\n\n&e;</p>",
+         "element na řádku 2 má víc než 1000 atributů"},
+        {"declared defaults", "<!DOCTYPE p [\n<!ATTLIST zaznam" + deklarace + ">]>\n<p/>",
+         "definice typu dokumentu (DTD) na řádku 2 deklaruje víc než 1000 atributů"},
+        // Past the library's own bound of 10 MB, which it reported as a "Huge input lookup".
+        {"value", "<p>\n\n<zaznam a=\"" + std::string(11u << 20, 'x') + "\"/></p>",
+         "hodnota atributu na řádku 3 je delší než 1 MB"},
+        {"tag", "<p a=''" + std::string(2u << 20, ' ') + "/>",
+         "počáteční značka elementu na řádku 1 je delší než 2 MB"},
+    };
+    for (const auto& p : pripady) {
+        TabulkaPrikazu t;
+        std::string zprava;
+        try {
+            NactiXMLZBajtu(t, p.xml, "x.xml");
+        } catch (const Chyba& e) {
+            zprava = e.what();
+        }
+        if (*p.vZprave) {
+            EXPECT_EQ(zprava, std::string("Soubor „x.xml“ nelze načíst: ") + p.vZprave +
+                                  ". Zkontrolujte, že jde o soubor s příkazy.")
+                << p.nazev;
+            EXPECT_TRUE(t.JePrazdna()) << p.nazev;
+        } else {
+            EXPECT_EQ(zprava, "") << p.nazev;
+            EXPECT_EQ(t.PocetRadku(), 1u) << p.nazev;
+        }
+    }
+}
+
+// Entities expand in a parser context of their own: what goes wrong there is reported at the
+// line of the reference in the document, whichever bound stopped it.
+TEST(NactiXML, EntityExpansionIsReportedAtTheReference) {
+    std::string smycka = "<!DOCTYPE p [\n<!ENTITY e0 \"xxxxxxxxxx\">\n";
+    for (int i = 1; i <= 9; ++i) {
+        smycka += "<!ENTITY e" + std::to_string(i) + " \"";
+        for (int j = 0; j < 10; ++j) {
+            smycka += "&e" + std::to_string(i - 1) + ";";
+        }
+        smycka += "\">\n";
+    }
+    smycka += "]>\n<p>\n<zaznam><Zprava>\n&e9;</Zprava></zaznam></p>\n"; // line 15
+    std::string velka = "<!DOCTYPE p [<!ENTITY e \"" + std::string(1u << 20, 'x') + "\">]>\n<p>";
+    for (int i = 0; i < 40; ++i) {
+        velka += "&e;\n"; // the 20th reference, on line 21, passes the bound
+    }
+    velka += "</p>";
+    const std::pair<std::string, std::string> pripady[] = {
+        {smycka, "není platný dokument XML, řádek 15: entity se odkazují samy na sebe nebo se "
+                 "rozvinou do nepřiměřené délky"},
+        {velka, "nelze načíst: text v něm po rozvinutí entit na řádku 21 přesahuje 10násobek"},
+    };
+    for (const auto& [xml, vZprave] : pripady) {
+        TabulkaPrikazu t;
+        try {
+            NactiXMLZBajtu(t, xml, "x.xml");
+            ADD_FAILURE() << "read";
+        } catch (const Chyba& e) {
+            EXPECT_NE(std::string(e.what()).find(vZprave), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(NactiXML, Utf16WithoutAByteOrderMark) {
     // "<p><zaznam><Zprava>ř</Zprava></zaznam></p>" in UTF-16, both byte orders, no mark.
     const std::string text = "<p><zaznam><Zprava>\x01\x59</Zprava></zaznam></p>";

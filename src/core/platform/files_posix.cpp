@@ -18,6 +18,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace halvek {
 
@@ -47,9 +48,6 @@ public:
 private:
     int fd_;
 };
-
-// Inputs are read whole; beyond this an input is surely no batch of orders.
-constexpr std::size_t NejvetsiSoubor = std::size_t{2} << 30;
 
 // Files are read in pieces of this size.
 constexpr std::size_t VelikostBloku = std::size_t{1} << 20;
@@ -82,7 +80,9 @@ void ZkontrolujVstup(int fd, const std::string& co) {
     if ((S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) && !::isatty(fd)) {
         throw Chyba("Nelze otevřít " + co + ": není to běžný soubor. Zadejte soubor s příkazy.");
     }
-    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > NejvetsiSoubor) {
+    // Beyond the limit an input is surely no batch of orders.
+    if (S_ISREG(info.st_mode) &&
+        static_cast<std::uint64_t>(info.st_size) > testovaci::NejvetsiVstup) {
         throw Chyba(PrilisVelky(co));
     }
 }
@@ -98,7 +98,7 @@ std::size_t CtiKus(int fd, const std::string& co, std::string& buf, std::size_t&
             throw Chyba("Nelze číst " + co + ": " + PopisSystemoveChyby(errno) + ".");
         }
         celkem += static_cast<std::size_t>(n);
-        if (celkem > NejvetsiSoubor) {
+        if (celkem > testovaci::NejvetsiVstup) {
             throw Chyba(PrilisVelky(co));
         }
         return static_cast<std::size_t>(n);
@@ -159,21 +159,24 @@ std::string_view CtenySoubor::Dalsi() {
 }
 
 std::string NactiStandardniVstup() {
-    std::string obsah;
+    SberVstupu sber;
     CtiZPopisovace(STDIN_FILENO, "standardní vstup",
-                   [&](std::string_view cast) { obsah.append(cast); });
-    return obsah;
+                   [&](std::string_view cast) { sber.Pridej(cast); });
+    return std::move(sber).Vse();
 }
 
 std::string NactiSoubor(const std::string& cesta) {
-    std::string obsah;
     struct stat info {};
     if (::stat(cesta.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-        static_cast<std::size_t>(info.st_size) <= NejvetsiSoubor) {
+        static_cast<std::size_t>(info.st_size) <= testovaci::NejvetsiVstup) {
+        std::string obsah;
         obsah.reserve(static_cast<std::size_t>(info.st_size));
+        CtiPoCastech(cesta, [&](std::string_view cast) { obsah.append(cast); });
+        return obsah;
     }
-    CtiPoCastech(cesta, [&](std::string_view cast) { obsah.append(cast); });
-    return obsah;
+    SberVstupu sber; // a pipe: its size is known only at its end
+    CtiPoCastech(cesta, [&](std::string_view cast) { sber.Pridej(cast); });
+    return std::move(sber).Vse();
 }
 
 namespace {

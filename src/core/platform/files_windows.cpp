@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 #include <windows.h>
 
 namespace halvek {
@@ -102,9 +103,6 @@ private:
     HANDLE h_;
 };
 
-// Inputs are read whole; beyond this an input is surely no batch of orders.
-constexpr std::size_t NejvetsiSoubor = std::size_t{2} << 30;
-
 // Files are read in pieces of this size.
 constexpr std::size_t VelikostBloku = std::size_t{1} << 20;
 
@@ -148,8 +146,9 @@ void ZkontrolujVstup(HANDLE h, const std::string& co) {
         throw Chyba("Nelze otevřít " + co + ": není to běžný soubor. Zadejte soubor s příkazy.");
     }
     LARGE_INTEGER velikost{};
+    // Beyond the limit an input is surely no batch of orders.
     if (druh == FILE_TYPE_DISK && ::GetFileSizeEx(h, &velikost) &&
-        static_cast<std::uint64_t>(velikost.QuadPart) > NejvetsiSoubor) {
+        static_cast<std::uint64_t>(velikost.QuadPart) > testovaci::NejvetsiVstup) {
         throw Chyba(PrilisVelky(co));
     }
 }
@@ -165,7 +164,7 @@ std::size_t CtiKus(HANDLE h, const std::string& co, std::string& buf, std::size_
         throw Chyba("Nelze číst " + co + ": " + PopisSystemoveChyby(CisloChyby(chyba)) + ".");
     }
     celkem += n;
-    if (celkem > NejvetsiSoubor) {
+    if (celkem > testovaci::NejvetsiVstup) {
         throw Chyba(PrilisVelky(co));
     }
     return n;
@@ -277,24 +276,27 @@ std::string_view CtenySoubor::Dalsi() {
 }
 
 std::string NactiStandardniVstup() {
-    std::string obsah;
+    SberVstupu sber;
     CtiZRukojeti(::GetStdHandle(STD_INPUT_HANDLE), "standardní vstup",
-                 [&](std::string_view kus) { obsah.append(kus); });
-    return obsah;
+                 [&](std::string_view kus) { sber.Pridej(kus); });
+    return std::move(sber).Vse();
 }
 
 std::string NactiSoubor(const std::string& cesta) {
-    std::string obsah;
     WIN32_FILE_ATTRIBUTE_DATA info{};
     if (::GetFileAttributesExW(ProSystem(cesta).c_str(), GetFileExInfoStandard, &info)) {
         const std::uint64_t velikost =
             (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-        if (velikost > 0 && velikost <= NejvetsiSoubor) {
+        if (velikost > 0 && velikost <= testovaci::NejvetsiVstup) {
+            std::string obsah;
             obsah.reserve(static_cast<std::size_t>(velikost));
+            CtiPoCastech(cesta, [&](std::string_view kus) { obsah.append(kus); });
+            return obsah;
         }
     }
-    CtiPoCastech(cesta, [&](std::string_view kus) { obsah.append(kus); });
-    return obsah;
+    SberVstupu sber; // a pipe: its size is known only at its end
+    CtiPoCastech(cesta, [&](std::string_view kus) { sber.Pridej(kus); });
+    return std::move(sber).Vse();
 }
 
 struct AtomickyZapis::Cil {
