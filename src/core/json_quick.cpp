@@ -291,6 +291,10 @@ bool CtiProstyJSON(std::string_view zacatek, const std::function<std::string_vie
         }
         if (stav == Stav::VPrvku) {
             prvky.text_.append(kus.substr(od));
+            // An element longer than a field may be is the full parser's, which says why.
+            if (prvky.text_.size() > NejdelsiPole) {
+                return false;
+            }
         }
         return true;
     };

@@ -304,6 +304,8 @@ TEST(NactiJSON, TextsOverTheCapAreRefusedWithTheElementAndTheLine) {
         {R"([{"Castka": 1)" + std::string(NejdelsiPole, '0') + "}]",
          "pole Castka prvku 1 na řádku 1"},
         {R"([{"x": ")" + pres + R"("}])", "text nebo číslo v prvku 1 na řádku 1"},
+        {R"([{"Castka": 1}, {"x": ")" + std::string(NejdelsiPole + 1, ' ') + R"("}])",
+         "text nebo číslo v prvku 2 na řádku 1"},
         {R"([{")" + pres + R"(": 1}])", "text nebo číslo v prvku 1 na řádku 1"},
         {"[1,\n\"" + pres + "\"]", "prvek 2 na řádku 2"},
         {"\"" + pres + "\"", "text nebo číslo na řádku 1"},
