@@ -427,6 +427,11 @@ bool MaJineZnamenkoMinus(std::string_view text) {
 
 bool CastkaZtraciZnaky(std::string_view text) {
     std::string_view orez = Orizni(text);
+    // Most amounts have the plain form, which drops nothing.
+    if (ProstaCastka c;
+        ProstyFormat(AktualniFormatCisla()) && CtiProstouCastku(orez, '.', ',', c)) {
+        return false;
+    }
     const std::optional<std::string> seZnamenkem = JineZnamenko(orez);
     if (seZnamenkem) {
         orez = *seZnamenkem;

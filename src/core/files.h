@@ -67,7 +67,8 @@ private:
 // A file written piece by piece into a temporary file beside it, renamed over the file by
 // Dokonci: until then the old file stays whole, and without Dokonci (an error, a refusal) the
 // temporary file is removed. A link is followed to the file it names; a device, a pipe or an
-// open descriptor's file (/dev/fd/3, appended to) is written into by Dokonci, never replaced. Throws Chyba naming the file and the reason.
+// open descriptor's file (/dev/fd/3, appended to) is written into by Dokonci, never replaced.
+// Throws Chyba naming the file and the reason.
 class AtomickyZapis {
 public:
     explicit AtomickyZapis(const std::string& cesta);

@@ -453,29 +453,21 @@ std::string NactiMalySoubor(const std::string& cesta, const std::string& co, std
     if (!S_ISREG(info.st_mode)) {
         throw Chyba("Nelze číst " + co + ": není to běžný soubor.");
     }
+    const std::string prilisVelky =
+        "Nelze číst " + co + ": je větší než " + std::to_string(nejvyse >> 10) + " kB.";
     if (static_cast<std::uint64_t>(info.st_size) > nejvyse) {
-        throw Chyba("Nelze číst " + co + ": je větší než " + std::to_string(nejvyse >> 10) +
-                    " kB.");
+        throw Chyba(prilisVelky);
     }
     std::string obsah;
     std::string buf(64 << 10, '\0');
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buf.data(), buf.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            throw Chyba("Nelze číst " + co + ": " + PopisSystemoveChyby(errno) + ".");
-        }
-        if (n == 0) {
-            return obsah;
-        }
-        obsah.append(buf.data(), static_cast<std::size_t>(n));
+    std::size_t celkem = 0;
+    while (const std::size_t n = CtiKus(fd.get(), co, buf, celkem)) {
+        obsah.append(buf.data(), n);
         if (obsah.size() > nejvyse) { // it grew while being read
-            throw Chyba("Nelze číst " + co + ": je větší než " + std::to_string(nejvyse >> 10) +
-                        " kB.");
+            throw Chyba(prilisVelky);
         }
     }
+    return obsah;
 }
 
 } // namespace halvek

@@ -511,20 +511,14 @@ std::string NactiMalySoubor(const std::string& cesta, const std::string& co, std
     }
     std::string obsah;
     std::string buf(64 << 10, '\0');
-    for (;;) {
-        DWORD n = 0;
-        if (!::ReadFile(h.get(), buf.data(), static_cast<DWORD>(buf.size()), &n, nullptr)) {
-            throw Chyba("Nelze číst " + co + ": " +
-                        PopisSystemoveChyby(CisloChyby(::GetLastError())) + ".");
-        }
-        if (n == 0) {
-            return obsah;
-        }
+    std::size_t celkem = 0;
+    while (const std::size_t n = CtiKus(h.get(), co, buf, celkem)) {
         obsah.append(buf.data(), n);
-        if (obsah.size() > nejvyse) {
+        if (obsah.size() > nejvyse) { // it grew while being read
             throw Chyba(prilisVelky);
         }
     }
+    return obsah;
 }
 
 } // namespace halvek
