@@ -1,10 +1,12 @@
 // The hot paths of the core, on the generated batch of 100,000 orders.
 
 #include "amount.h"
+#include "amount_hellers.h"
 #include "cp1250.h"
 #include "export.h"
 #include "json_reader.h"
 #include "order_generator.h"
+#include "stream_export.h"
 #include "tab_text.h"
 #include "xml_reader.h"
 
@@ -91,40 +93,39 @@ void BM_Kontrola(benchmark::State& state) {
 }
 BENCHMARK(BM_Kontrola)->Unit(benchmark::kMillisecond);
 
-void BM_Zapisovac(benchmark::State& state) {
+// The export's one road over the table: checks, warnings and the file's bytes in memory.
+void BM_Export(benchmark::State& state) {
     const Nastaveni n = Klient();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(VytvorRadkyABO(Tabulka(), n, Datum{2025, 6, 10}));
+        PrubeznyExport e(n, Datum{2025, 6, 10}, SeznamBank::Vestaveny(), std::string());
+        for (std::size_t i = 0; i < Tabulka().PocetRadku(); ++i) {
+            e.Radek(Tabulka().Pohled(i));
+        }
+        benchmark::DoNotOptimize(e.Dokonci());
     }
 }
-BENCHMARK(BM_Zapisovac)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);
 
+// The preview's text back to the file's bytes.
 void BM_Cp1250(benchmark::State& state) {
-    const auto radky = VytvorRadkyABO(Tabulka(), Klient(), Datum{2025, 6, 10});
+    PrubeznyExport e(Klient(), Datum{2025, 6, 10}, SeznamBank::Vestaveny(), std::string());
+    for (std::size_t i = 0; i < Tabulka().PocetRadku(); ++i) {
+        e.Radek(Tabulka().Pohled(i));
+    }
+    const std::string text = DekodujCp1250(e.Dokonci());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BajtySouboruABO(radky));
+        benchmark::DoNotOptimize(BajtySouboruABO(text));
     }
 }
 BENCHMARK(BM_Cp1250)->Unit(benchmark::kMillisecond);
 
-// The file's bytes in one pass, as halvek-abo writes them.
-void BM_BajtyABO(benchmark::State& state) {
-    const Nastaveni n = Klient();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(BajtyABO(Tabulka(), n, Datum{2025, 6, 10}));
-    }
-}
-BENCHMARK(BM_BajtyABO)->Unit(benchmark::kMillisecond);
-
 void BM_Soucet(benchmark::State& state) {
     for (auto _ : state) {
-        double soucet = 0;
-        for (const RadekPrikazu& r : Tabulka().Radky()) {
-            if (!r[PoleCastka - 1].empty()) {
-                soucet += TextNaCislo(r[PoleCastka - 1]);
-            }
+        SoucetCastek soucet;
+        for (std::size_t i = 0; i < Tabulka().PocetRadku(); ++i) {
+            soucet.Pricti(HalereCastky(Tabulka().Pole(i, PoleCastka)));
         }
-        benchmark::DoNotOptimize(FormatujSoucet(soucet));
+        benchmark::DoNotOptimize(soucet.Halere());
     }
 }
 BENCHMARK(BM_Soucet)->Unit(benchmark::kMillisecond);

@@ -69,7 +69,6 @@ int main(int argc, char** argv) {
         const auto chyba =
             halvek::ZkontrolujExport(okno.Model().Tabulka(), okno.nastaveni, {2025, 6, 10});
         kontrola.push_back(cas.nsecsElapsed() / 1e6);
-        okno.Model().Tabulka().UvolniRadky();
         static_cast<void>(chyba);
     }
     std::printf("open %d orders into the window: median %.1f ms\n", pocet, Median(otevreni));

@@ -1,10 +1,12 @@
 // Any rows that pass the checks, read as tab-separated text, XML ("<...") or JSON ("[..."),
 // give lines whose fixed columns sit where the layout says, CR LF only at the end of a line,
-// no other control character, and bytes that are valid code page 1250; the converter's row by
-// row export refuses, warns and writes exactly as the whole table's.
+// no other control character, and bytes that are valid code page 1250; the row by row export
+// (the converter's and the window's road) refuses, warns and writes exactly as the batch's full
+// check and the writer's own lines.
 
 #include "error.h"
 #include "export.h"
+#include "export_support.h"
 #include "json_reader.h"
 #include "stream_export.h"
 #include "tab_text.h"
@@ -74,30 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     n.CisloUctu = "19-1122334455";
     // Row by row, as the converter goes, the same refusal, warnings and bytes.
     const Datum datum{2025, 6, 10};
-    PrubeznyExport prubezne(n, datum, SeznamBank::Vestaveny(), "");
-    for (RadekPrikazu r : tabulka.Radky()) {
-        prubezne.Radek(r);
-    }
-    const auto odmitnuti = ZkontrolujExport(tabulka, n, datum);
-    const auto odmitnutiPrubezne = prubezne.Odmitnuti();
-    Over(odmitnuti.has_value() == odmitnutiPrubezne.has_value());
-    if (odmitnuti) {
-        Over(odmitnuti->zprava == odmitnutiPrubezne->zprava &&
-             odmitnuti->druh == odmitnutiPrubezne->druh);
+    const test::VysledekExportu prubezne = test::Exportuj(tabulka, n, datum, datum);
+    const test::VysledekExportu odkaz = test::OdkazovyExport(tabulka, n, datum, datum);
+    Over(odkaz.odmitnuti.has_value() == prubezne.odmitnuti.has_value());
+    if (odkaz.odmitnuti) {
+        Over(odkaz.odmitnuti->zprava == prubezne.odmitnuti->zprava &&
+             odkaz.odmitnuti->druh == prubezne.odmitnuti->druh);
         return 0;
     }
-    std::string upozorneni;
-    for (const Nalez& x : UpozorneniDavky(tabulka, n, datum, datum, SeznamBank::Vestaveny())) {
-        upozorneni += PopisNalezu(x) + '\n';
-    }
-    std::size_t pocetUpozorneni = 0;
-    Over(prubezne.Upozorneni(datum, pocetUpozorneni) == upozorneni);
-    const auto radky = VytvorRadkyABO(tabulka, n, datum);
-    const std::string bajty = BajtySouboruABO(radky);
-    Over(BajtyABO(tabulka, n, datum) == bajty);
-    Over(prubezne.Dokonci() == bajty);
+    Over(prubezne.upozorneni == odkaz.upozorneni);
+    const std::string& bajty = odkaz.bajty;
+    Over(prubezne.bajty == bajty);
     const std::size_t pocet = tabulka.PocetRadku();
-    Over(radky.size() == pocet + 5);
     // Each line's bytes, one a character.
     std::vector<std::string> soubor;
     std::size_t zacatek = 0;
@@ -114,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     Over(bajty.size() >= 2 && bajty.compare(bajty.size() - 2, 2, "\r\n") == 0);
-    Over(zacatek == bajty.size() && soubor.size() == radky.size());
+    Over(zacatek == bajty.size() && soubor.size() == pocet + 5);
     Over(soubor[0].size() == 58 && soubor[0].compare(0, 4, "UHL1") == 0);
     Over(soubor[1] == "1 1501 001001 0800");
     if (pocet == 1) {

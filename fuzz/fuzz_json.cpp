@@ -28,8 +28,8 @@ Vysledek Cti(std::string_view bajty, bool bezRychle) {
     } catch (const halvek::Chyba& e) {
         v.zprava = e.what();
     }
-    for (const halvek::RadekPrikazu& r : tabulka.Radky()) {
-        for (const std::string& pole : r) {
+    for (std::size_t i = 0; i < tabulka.PocetRadku(); ++i) {
+        for (const std::string_view pole : tabulka.Pohled(i)) {
             v.radky += pole;
             v.radky += '\x1F';
         }

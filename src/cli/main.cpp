@@ -8,17 +8,16 @@
 #include "export.h"
 #include "files.h"
 #include "interrupt.h"
-#include "json_reader.h"
 #include "memory.h"
 #include "message_text.h"
 #include "options.h"
 #include "order_table.h"
 #include "program_folder.h"
+#include "readers.h"
 #include "settings.h"
 #include "stream_export.h"
 #include "tab_text.h"
 #include "version.h"
-#include "xml_reader.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -65,7 +64,8 @@ void Hlas(std::string_view zprava) {
 
 void VypisTabulku(const TabulkaPrikazu& tabulka) {
     std::string text;
-    for (const RadekPrikazu& r : tabulka.Radky()) {
+    for (std::size_t radek = 0; radek < tabulka.PocetRadku(); ++radek) {
+        const PohledRadku r = tabulka.Pohled(radek);
         for (std::size_t i = 0; i < r.size(); ++i) {
             if (i > 0) {
                 text += '\t';
@@ -82,24 +82,15 @@ std::string NazevVstupu(const Volby& v) {
     return v.vstup == "-" ? "Standardní vstup" : "Soubor „" + v.vstup + "“";
 }
 
+FormatVstupu FormatUVstupu(const Volby& v) {
+    return v.format.value_or(FormatPodlePripony(v.vstup));
+}
+
 // Reads the input into the table; a notice for the user (an empty file) goes to stderr.
 void NactiVstup(const Volby& v, TabulkaPrikazu& tabulka) {
-    std::optional<std::string> hlaseni;
-    if (v.vstup == "-") {
-        hlaseni = NactiCSVZTextu(tabulka, NactiStandardniVstup());
-    } else {
-        switch (v.format.value_or(FormatPodlePripony(v.vstup))) {
-        case FormatVstupu::Csv:
-            hlaseni = NactiCSV(tabulka, v.vstup);
-            break;
-        case FormatVstupu::Xml:
-            NactiXML(tabulka, v.vstup);
-            break;
-        case FormatVstupu::Json:
-            hlaseni = NactiJSON(tabulka, v.vstup);
-            break;
-        }
-    }
+    const std::optional<std::string> hlaseni =
+        v.vstup == "-" ? NactiCSVZTextu(tabulka, NactiStandardniVstup())
+                       : halvek::NactiVstup(FormatUVstupu(v), v.vstup, tabulka);
     if (hlaseni) {
         Hlas(*hlaseni);
     }
@@ -133,16 +124,7 @@ std::optional<std::string> CtiVstup(const Volby& v, PrijemceRadku& prijemce) {
     if (v.vstup == "-") {
         return CtiCSVZTextu(prijemce, NactiStandardniVstup());
     }
-    switch (v.format.value_or(FormatPodlePripony(v.vstup))) {
-    case FormatVstupu::Csv:
-        return CtiCSV(prijemce, v.vstup);
-    case FormatVstupu::Xml:
-        CtiXML(prijemce, v.vstup);
-        return std::nullopt;
-    case FormatVstupu::Json:
-        return CtiJSON(prijemce, v.vstup);
-    }
-    return std::nullopt;
+    return halvek::CtiVstup(FormatUVstupu(v), v.vstup, prijemce);
 }
 
 std::string NedostatekPameti(const Volby& v) {
@@ -277,16 +259,17 @@ int Spust(const Volby& v) {
         }
         return NeprosloKontrolou;
     }
-    std::size_t upozorneni = 0;
-    std::string text; // one write: standard error is unbuffered
-    const std::string radky = vystup->Upozorneni(Dnes(), upozorneni);
-    for (std::size_t od = 0; od < radky.size();) {
-        const std::size_t konec = radky.find('\n', od);
+    // In pieces: standard error is unbuffered, and the warnings may be many.
+    std::string text;
+    const std::size_t upozorneni = vystup->Upozorneni(Dnes(), [&text](std::string_view radek) {
         text += "Upozornění: ";
-        PridejBezRidicich(text, std::string_view(radky).substr(od, konec - od));
+        PridejBezRidicich(text, radek);
         text += '\n';
-        od = konec + 1;
-    }
+        if (text.size() >= (std::size_t{64} << 10)) {
+            std::cerr << text;
+            text.clear();
+        }
+    });
     std::cerr << text;
     if (v.prisne && upozorneni > 0) {
         std::cerr << "S volbou --strict se upozornění berou jako chyby; nic se nezapsalo.\n";

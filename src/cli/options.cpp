@@ -45,33 +45,7 @@ FormatVstupu CtiFormat(const std::string& text) {
     throw ChybaPouziti{"Neznámý formát „" + text + "“: zadejte xml, json nebo csv."};
 }
 
-bool KonciNa(const std::string& s, const std::string& konec) {
-    if (s.size() < konec.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < konec.size(); ++i) {
-        char c = s[s.size() - konec.size() + i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != konec[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
-
-FormatVstupu FormatPodlePripony(const std::string& cesta) {
-    if (KonciNa(cesta, ".xml")) {
-        return FormatVstupu::Xml;
-    }
-    if (KonciNa(cesta, ".json")) {
-        return FormatVstupu::Json;
-    }
-    return FormatVstupu::Csv;
-}
 
 Volby CtiVolby(const std::vector<std::string>& argumenty) {
     Volby v;

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "date.h"
+#include "readers.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace halvek::cli {
-
-enum class FormatVstupu { Xml, Json, Csv };
 
 struct Volby {
     std::string vstup;
@@ -25,8 +24,6 @@ struct Volby {
 
 // Throws ChybaPouziti with a Czech text on wrong usage.
 Volby CtiVolby(const std::vector<std::string>& argumenty);
-
-FormatVstupu FormatPodlePripony(const std::string& cesta);
 
 struct ChybaPouziti {
     std::string zprava;

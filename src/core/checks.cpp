@@ -3,6 +3,7 @@
 #include "abo_format.h"
 #include "account.h"
 #include "amount.h"
+#include "amount_hellers.h"
 #include "digits.h"
 #include "message_text.h"
 #include "text_trim.h"
@@ -27,7 +28,7 @@ std::string Uvozovky(std::string_view s) {
 const std::string PopisUctu = "zadejte nejvýše 16 číslic, nebo předčíslí (nejvýše 6 číslic), "
                               "pomlčku a číslo účtu (nejvýše 10 číslic)";
 
-const std::string& PoleRadku(const RadekPrikazu& r, int pole) {
+std::string_view PoleRadku(const PohledRadku& r, int pole) {
     return r[static_cast<std::size_t>(pole - 1)];
 }
 
@@ -72,14 +73,15 @@ const Symbol Symboly[] = {
     {PoleSpecifickySymbol, 10, "10 číslic"},
 };
 
-// The refusals of one field that must fit the file, in the export's order of fields.
-std::optional<Nalez> ChybaPole(const RadekPrikazu& r, std::size_t zaznam, int pole,
-                               std::int64_t& halere) {
-    const std::string& ucet = PoleRadku(r, PoleCisloUctu);
-    const std::string& kod = PoleRadku(r, PoleSmerovyKod);
+// The refusals of one field that must fit the file, in the export's order of fields. `ucet` is
+// the row's account as read once; `halere` gets the amount.
+std::optional<Nalez> ChybaPole(const PohledRadku& r, std::size_t zaznam, int pole,
+                               const std::optional<CastiUctu>& casti, std::int64_t& halere) {
+    const std::string_view ucet = PoleRadku(r, PoleCisloUctu);
+    const std::string_view kod = PoleRadku(r, PoleSmerovyKod);
     switch (pole) {
     case PoleCisloUctu:
-        if (!JePlatnyUcet(ucet)) {
+        if (!casti) {
             return ChybaRadku(zaznam, pole, "je",
                               "chybné číslo účtu " + Uvozovky(ucet) + ": " + PopisUctu + ".");
         }
@@ -97,8 +99,8 @@ std::optional<Nalez> ChybaPole(const RadekPrikazu& r, std::size_t zaznam, int po
         }
         return std::nullopt;
     case PoleCastka: {
-        const std::string& castka = PoleRadku(r, PoleCastka);
-        halere = HalereCastky(castka);
+        const std::string_view castka = PoleRadku(r, PoleCastka);
+        halere = HalereProSoubor(castka);
         if (halere < 0) {
             return ChybaRadku(zaznam, pole, "je",
                               "příliš velká částka " + Uvozovky(castka) +
@@ -114,7 +116,7 @@ std::optional<Nalez> ChybaPole(const RadekPrikazu& r, std::size_t zaznam, int po
     }
     default:
         for (const Symbol& s : Symboly) {
-            const std::string& text = PoleRadku(r, s.pole);
+            const std::string_view text = PoleRadku(r, s.pole);
             if (s.pole == pole && !CisliceNejvyse(text, s.nejvyse)) {
                 return ChybaRadku(zaznam, pole, "je",
                                   "chybný " + std::string(NazevPole(pole)) + " " + Uvozovky(text) +
@@ -125,7 +127,7 @@ std::optional<Nalez> ChybaPole(const RadekPrikazu& r, std::size_t zaznam, int po
     }
 }
 
-std::optional<Nalez> ZakladniChybaPole(const RadekPrikazu& r, std::size_t zaznam, int pole) {
+std::optional<Nalez> ZakladniChybaPole(const PohledRadku& r, std::size_t zaznam, int pole) {
     switch (pole) {
     case PoleCisloUctu:
         if (Orizni(PoleRadku(r, pole)).empty()) {
@@ -149,6 +151,14 @@ std::optional<Nalez> ZakladniChybaPole(const RadekPrikazu& r, std::size_t zaznam
     return std::nullopt;
 }
 
+std::optional<Nalez> ZakladniChyba(const PohledRadku& r, std::size_t zaznam, int pole) {
+    auto n = ZakladniChybaPole(r, zaznam, pole);
+    if (n) {
+        n->zakladni = true;
+    }
+    return n;
+}
+
 std::string CeskeDatum(const Datum& d) {
     return std::to_string(d.den) + ". " + std::to_string(d.mesic) + ". " + std::to_string(d.rok);
 }
@@ -156,9 +166,9 @@ std::string CeskeDatum(const Datum& d) {
 // `ucet` is the row's account when it fits the file; `overitKod` when the bank code does,
 // `overitCastku` when the amount does. Without `sTexty` the findings carry no words, for who
 // needs only where they are.
-void UpozorneniPoli(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
+void UpozorneniPoli(const PohledRadku& r, std::size_t zaznam, const SeznamBank& banky,
                     const std::optional<CastiUctu>& ucet, bool overitKod, bool overitCastku,
-                    std::vector<Nalez>& nalezy, bool sTexty = true) {
+                    std::vector<Nalez>& nalezy, bool sTexty) {
     if (ucet && !KontrolniSoucetUctuSedi(*ucet)) {
         nalezy.push_back(Upozorneni(
             zaznam, PoleCisloUctu,
@@ -167,7 +177,7 @@ void UpozorneniPoli(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank&
                          "Zkontrolujte číslice."
                    : std::string()));
     }
-    const std::string& kod = PoleRadku(r, PoleSmerovyKod);
+    const std::string_view kod = PoleRadku(r, PoleSmerovyKod);
     if (overitKod && banky.Nazev(kod) == nullptr) {
         nalezy.push_back(Upozorneni(zaznam, PoleSmerovyKod,
                                     sTexty ? "kód " + Uvozovky(kod) +
@@ -175,7 +185,7 @@ void UpozorneniPoli(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank&
                                                  "Zkontrolujte jej, nebo seznam aktualizujte."
                                            : std::string()));
     }
-    const std::string& castka = PoleRadku(r, PoleCastka);
+    const std::string_view castka = PoleRadku(r, PoleCastka);
     if (overitCastku && CastkaZtraciZnaky(castka)) {
         nalezy.push_back(Upozorneni(
             zaznam, PoleCastka,
@@ -192,11 +202,6 @@ std::uint64_t Promichej(std::uint64_t x) {
     x ^= x >> 27;
     x *= 0x94d049bb133111ebull;
     return x ^ (x >> 31);
-}
-
-std::uint64_t Otisk(const KlicPrikazu& k) {
-    return Promichej(Promichej(Promichej(k.ucet.predcisli ^ Promichej(k.ucet.cislo)) ^ k.kod) ^
-                     k.variabilniSymbol);
 }
 
 void PridejUpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost, const Datum& dnes,
@@ -237,37 +242,9 @@ std::string PopisNalezu(const Nalez& n) {
     return s + ": " + n.duvod;
 }
 
-std::int64_t HalereProSoubor(const std::string& upravenaCastka) {
-    const std::string h = CastkaNaHalere(upravenaCastka);
-    if (h.empty() || h.size() > 12 || !JenCislice(h)) {
-        return -1;
-    }
-    std::int64_t hodnota = 0;
-    std::from_chars(h.data(), h.data() + h.size(), hodnota);
-    return hodnota;
-}
-
-std::int64_t HalereCastky(std::string_view castka) {
-    if (const auto setiny = SetinyProsteCastky(castka)) {
-        // As Amount text: a "-" is no digit, and at most 12 digits fit the field.
-        return *setiny < 0 || *setiny >= 1'000'000'000'000 ? -1 : *setiny;
-    }
-    return HalereProSoubor(UpravCastku(castka));
-}
-
-std::optional<Nalez> PrvniZakladniChyba(const RadekPrikazu& r, std::size_t zaznam) {
+std::optional<Nalez> PrvniZakladniChyba(const PohledRadku& r, std::size_t zaznam) {
     for (int pole : {PoleCisloUctu, PoleSmerovyKod, PoleCastka}) {
-        if (auto n = ZakladniChybaPole(r, zaznam, pole)) {
-            return n;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<Nalez> PrvniChybaPoli(const RadekPrikazu& r, std::size_t zaznam,
-                                    std::int64_t& halere) {
-    for (int pole = PoleCisloUctu; pole <= PoleSpecifickySymbol; ++pole) {
-        if (auto n = ChybaPole(r, zaznam, pole, halere)) {
+        if (auto n = ZakladniChyba(r, zaznam, pole)) {
             return n;
         }
     }
@@ -303,25 +280,25 @@ std::optional<Nalez> ChybaNastaveni(const Nastaveni& n) {
     return std::nullopt;
 }
 
-bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
-                        std::vector<Nalez>& nalezy, std::int64_t& halere, bool sTexty) {
+VysledekRadku ZkontrolujRadek(const PohledRadku& r, std::size_t zaznam, const SeznamBank& banky,
+                              std::vector<Nalez>& nalezy, bool sTexty) {
     const std::size_t od = nalezy.size();
+    const std::optional<CastiUctu> ucet = RozlozUcet(PoleRadku(r, PoleCisloUctu));
     bool chybaPole[PocetPoli + 1] = {};
-    bool bezChyby = true;
+    VysledekRadku v;
+    v.bezChyby = true;
     for (int pole = PoleCisloUctu; pole <= PoleSpecifickySymbol; ++pole) {
-        auto n = ZakladniChybaPole(r, zaznam, pole);
+        auto n = ZakladniChyba(r, zaznam, pole);
         if (!n) {
-            n = ChybaPole(r, zaznam, pole, halere);
+            n = ChybaPole(r, zaznam, pole, ucet, v.halere);
         }
         if (n) {
             chybaPole[pole] = true;
-            bezChyby = false;
+            v.bezChyby = false;
             nalezy.push_back(std::move(*n));
         }
     }
-    UpozorneniPoli(r, zaznam, banky,
-                   chybaPole[PoleCisloUctu] ? std::nullopt
-                                            : RozlozUcet(PoleRadku(r, PoleCisloUctu)),
+    UpozorneniPoli(r, zaznam, banky, chybaPole[PoleCisloUctu] ? std::nullopt : ucet,
                    !chybaPole[PoleSmerovyKod], !chybaPole[PoleCastka], nalezy, sTexty);
     // The user reads a row's problems field by field. A row has a few, so an insertion sort
     // (stable, and without the buffer a library sort asks for on every row) does.
@@ -330,92 +307,14 @@ bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamB
             std::swap(nalezy[j - 1], nalezy[j]);
         }
     }
-    return bezChyby;
-}
-
-KlicPrikazu KlicDuplicity(const RadekPrikazu& r) {
-    return KlicPrikazu{RozlozUcet(PoleRadku(r, PoleCisloUctu)).value_or(CastiUctu{}),
-                       static_cast<std::uint32_t>(HodnotaCislic(PoleRadku(r, PoleSmerovyKod))),
-                       HodnotaCislic(PoleRadku(r, PoleVariabilniSymbol))};
-}
-
-std::uint64_t OtiskPlatby(const KlicPrikazu& klic, std::int64_t halere) {
-    return Promichej(Otisk(klic) ^ static_cast<std::uint64_t>(halere));
-}
-
-namespace {
-
-using ZaznamDuplicity = HledaniDuplicit::Zaznam;
-
-// A type of its own, so that the sort inlines it.
-struct Drive {
-    bool operator()(const ZaznamDuplicity& a, const ZaznamDuplicity& b) const {
-        return std::tie(a.ucet, a.zbytek, a.halere, a.radek) <
-               std::tie(b.ucet, b.zbytek, b.halere, b.radek);
+    if (v.bezChyby) {
+        v.klic = KlicPrikazu{
+            *ucet, static_cast<std::uint32_t>(HodnotaCislic(PoleRadku(r, PoleSmerovyKod))),
+            HodnotaCislic(PoleRadku(r, PoleVariabilniSymbol))};
+    } else {
+        v.halere = 0;
     }
-};
-
-} // namespace
-
-void HledaniDuplicit::Pridej(const KlicPrikazu& klic, std::int64_t halere, std::size_t zaznam) {
-    // Rows that pass the checks have these many digits at most; a key beyond them (or a row
-    // past the 32-bit count) is not compared.
-    if (klic.ucet.predcisli > 999'999 || klic.ucet.cislo > 9'999'999'999 || klic.kod > 9'999 ||
-        klic.variabilniSymbol > 9'999'999'999 || halere < 0 || halere >= (std::int64_t{1} << 40) ||
-        zaznam > UINT32_MAX) {
-        return;
-    }
-    if (bloky_.empty() || bloky_.back().size() == VelikostBloku) {
-        bloky_.emplace_back();
-        bloky_.back().reserve(VelikostBloku);
-    }
-    const auto h = static_cast<std::uint64_t>(halere);
-    bloky_.back().push_back({klic.ucet.predcisli * 10'000'000'000 + klic.ucet.cislo,
-                             (klic.variabilniSymbol * 10'000 + klic.kod) | (h >> 32) << 47,
-                             static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(zaznam)});
-}
-
-std::vector<std::pair<std::size_t, std::size_t>> HledaniDuplicit::Duplicity() {
-    // Sorted by key, amount and row, the first of each run is the earliest row; a sort reads
-    // memory in order, where a table of hashes would miss the cache on every row. Each block
-    // is sorted alone and the blocks merged, so memory never holds the records twice.
-    using Celo = std::pair<ZaznamDuplicity, std::size_t>; // a block's first unmerged record
-    auto pozdeji = [](const Celo& a, const Celo& b) { return Drive()(b.first, a.first); };
-    std::vector<Celo> hromada;
-    std::vector<std::size_t> pozice(bloky_.size(), 1);
-    for (std::size_t b = 0; b < bloky_.size(); ++b) {
-        std::sort(bloky_[b].begin(), bloky_[b].end(), Drive());
-        hromada.emplace_back(bloky_[b].front(), b);
-    }
-    std::make_heap(hromada.begin(), hromada.end(), pozdeji);
-    std::vector<std::pair<std::size_t, std::size_t>> dvojice;
-    ZaznamDuplicity prvni{};
-    bool jePrvni = false;
-    while (!hromada.empty()) {
-        std::pop_heap(hromada.begin(), hromada.end(), pozdeji);
-        const auto [z, b] = hromada.back();
-        hromada.pop_back();
-        if (pozice[b] < bloky_[b].size()) {
-            hromada.emplace_back(bloky_[b][pozice[b]++], b);
-            std::push_heap(hromada.begin(), hromada.end(), pozdeji);
-        }
-        if (jePrvni && z.ucet == prvni.ucet && z.zbytek == prvni.zbytek &&
-            z.halere == prvni.halere) {
-            dvojice.emplace_back(z.radek, prvni.radek);
-        } else {
-            prvni = z;
-            jePrvni = true;
-        }
-    }
-    std::sort(dvojice.begin(), dvojice.end());
-    return dvojice;
-}
-
-KlicPrikazu UpozorneniRadku(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
-                            std::vector<Nalez>& nalezy) {
-    KlicPrikazu klic = KlicDuplicity(r);
-    UpozorneniPoli(r, zaznam, banky, klic.ucet, true, true, nalezy);
-    return klic;
+    return v;
 }
 
 Nalez NalezDuplicity(std::size_t zaznam, std::size_t jinyZaznam) {
@@ -423,6 +322,145 @@ Nalez NalezDuplicity(std::size_t zaznam, std::size_t jinyZaznam) {
                       "stejný příkaz (účet, kód banky, částka a variabilní symbol) je i v "
                       "záznamu " +
                           std::to_string(jinyZaznam) + "; nezaplatíte jej dvakrát?");
+}
+
+std::uint64_t RejstrikPlateb::Otisk(const Zaznam& z) {
+    return Promichej(Promichej(Promichej(z.ucet) ^ z.zbytek) ^ z.halere);
+}
+
+void RejstrikPlateb::Vycisti() {
+    *this = RejstrikPlateb();
+}
+
+std::size_t RejstrikPlateb::Slot(const Zaznam& z) const {
+    const std::size_t maska = sloty_.size() - 1;
+    std::size_t volny = sloty_.size();
+    for (std::size_t i = Otisk(z) & maska;; i = (i + 1) & maska) {
+        const std::uint32_t s = sloty_[i];
+        if (s == Prazdny) {
+            return volny < sloty_.size() ? volny : i;
+        }
+        if (s == Smazany) {
+            volny = std::min(volny, i);
+        } else if (Z(s - 1).StejnaPlatba(z)) {
+            return i;
+        }
+    }
+}
+
+void RejstrikPlateb::Vloz(std::uint32_t radek) {
+    const std::size_t i = Slot(Z(radek - 1));
+    obsazeno_ += sloty_[i] == Prazdny ? 1 : 0;
+    sloty_[i] = radek;
+    ++pocet_;
+}
+
+void RejstrikPlateb::Zvetsi(std::size_t pocet) {
+    std::size_t velikost = 64;
+    while (velikost < 2 * pocet) {
+        velikost *= 2;
+    }
+    std::vector<std::uint32_t> stare(velikost, Prazdny);
+    stare.swap(sloty_);
+    obsazeno_ = 0;
+    pocet_ = 0;
+    for (const std::uint32_t s : stare) {
+        if (s != Prazdny && s != Smazany) {
+            Vloz(s);
+        }
+    }
+}
+
+std::optional<std::size_t> RejstrikPlateb::Pridej(std::size_t radek, const KlicPrikazu& klic,
+                                                  std::int64_t halere) {
+    Odeber(radek);
+    // Rows that pass the checks have these many digits at most; a key beyond them (or a row
+    // past the 32-bit count) is not compared.
+    if (klic.ucet.predcisli > 999'999 || klic.ucet.cislo > 9'999'999'999 || klic.kod > 9'999 ||
+        klic.variabilniSymbol > 9'999'999'999 || halere < 0 || halere >= (std::int64_t{1} << 40) ||
+        radek >= Smazany - 1) {
+        return std::nullopt;
+    }
+    while (bloky_.size() * VelikostBloku <= radek) {
+        bloky_.emplace_back(VelikostBloku);
+    }
+    const auto h = static_cast<std::uint64_t>(halere);
+    Zaznam& z = Z(radek);
+    z = {klic.ucet.predcisli * 10'000'000'000 + klic.ucet.cislo,
+         (klic.variabilniSymbol * 10'000 + klic.kod) | (h >> 32) << 47,
+         static_cast<std::uint32_t>(h), 0};
+    if (2 * (obsazeno_ + 1) > sloty_.size()) {
+        Zvetsi(2 * (pocet_ + 1));
+    }
+    const std::size_t i = Slot(z);
+    const auto r = static_cast<std::uint32_t>(radek + 1);
+    if (sloty_[i] == Prazdny || sloty_[i] == Smazany) {
+        obsazeno_ += sloty_[i] == Prazdny ? 1 : 0;
+        sloty_[i] = r;
+        ++pocet_;
+        return std::nullopt;
+    }
+    // Each payment's rows are linked from its earliest; a later row goes right after it.
+    const std::uint32_t prvni = sloty_[i];
+    if (r < prvni) {
+        z.dalsi = prvni;
+        sloty_[i] = r;
+        return prvni - 1;
+    }
+    z.dalsi = Z(prvni - 1).dalsi;
+    Z(prvni - 1).dalsi = r;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> RejstrikPlateb::Odeber(std::size_t radek) {
+    if (!Ma(radek)) {
+        return std::nullopt;
+    }
+    Zaznam& z = Z(radek);
+    const std::size_t i = Slot(z);
+    const auto r = static_cast<std::uint32_t>(radek + 1);
+    std::optional<std::size_t> novyPrvni;
+    if (sloty_[i] == r) {
+        if (z.dalsi == 0) {
+            sloty_[i] = Smazany;
+            --pocet_;
+        } else {
+            // The earliest of the rest leads them now.
+            std::uint32_t nejmensi = z.dalsi;
+            for (std::uint32_t j = z.dalsi; j != 0; j = Z(j - 1).dalsi) {
+                nejmensi = std::min(nejmensi, j);
+            }
+            if (nejmensi != z.dalsi) {
+                std::uint32_t pred = z.dalsi;
+                while (Z(pred - 1).dalsi != nejmensi) {
+                    pred = Z(pred - 1).dalsi;
+                }
+                Z(pred - 1).dalsi = Z(nejmensi - 1).dalsi;
+                Z(nejmensi - 1).dalsi = z.dalsi;
+            }
+            sloty_[i] = nejmensi;
+            novyPrvni = nejmensi - 1;
+        }
+    } else {
+        std::uint32_t pred = sloty_[i];
+        while (Z(pred - 1).dalsi != r) {
+            pred = Z(pred - 1).dalsi;
+        }
+        Z(pred - 1).dalsi = z.dalsi;
+    }
+    z = Zaznam();
+    return novyPrvni;
+}
+
+std::optional<std::size_t> RejstrikPlateb::PrvniStejna(std::size_t radek) const {
+    if (!Ma(radek)) {
+        return std::nullopt;
+    }
+    const std::uint32_t prvni = sloty_[Slot(Z(radek))];
+    if (prvni == radek + 1) {
+        return std::nullopt;
+    }
+    return prvni - 1;
 }
 
 std::vector<Nalez> UpozorneniNastaveni(const Nastaveni& n) {
@@ -473,23 +511,6 @@ std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dne
 
 namespace {
 
-// Each row's warning of an earlier row that pays the same goes after the row's other findings;
-// the findings of the batch stay last.
-void PridejDuplicity(HledaniDuplicit& duplicity, std::vector<Nalez>& nalezy) {
-    const auto dvojice = duplicity.Duplicity();
-    if (dvojice.empty()) {
-        return;
-    }
-    for (const auto& [zaznam, prvni] : dvojice) {
-        nalezy.push_back(NalezDuplicity(zaznam, prvni));
-    }
-    std::stable_sort(nalezy.begin(), nalezy.end(), [](const Nalez& a, const Nalez& b) {
-        const std::size_t x = a.zaznam == 0 ? SIZE_MAX : a.zaznam;
-        const std::size_t y = b.zaznam == 0 ? SIZE_MAX : b.zaznam;
-        return x < y;
-    });
-}
-
 void PridejUpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost, const Datum& dnes,
                            std::vector<Nalez>& nalezy) {
     for (Nalez& n : UpozorneniNastaveni(nastaveni)) {
@@ -501,21 +522,6 @@ void PridejUpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost, c
 }
 } // namespace
 
-std::vector<Nalez> UpozorneniDavky(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
-                                   const Datum& splatnost, const Datum& dnes,
-                                   const SeznamBank& banky) {
-    std::vector<Nalez> nalezy;
-    const auto& radky = tabulka.Radky();
-    HledaniDuplicit duplicity;
-    for (std::size_t i = 0; i < radky.size(); ++i) {
-        const KlicPrikazu klic = UpozorneniRadku(radky[i], i + 1, banky, nalezy);
-        duplicity.Pridej(klic, HalereCastky(PoleRadku(radky[i], PoleCastka)), i + 1);
-    }
-    PridejDuplicity(duplicity, nalezy);
-    PridejUpozorneniDavky(nastaveni, splatnost, dnes, nalezy);
-    return nalezy;
-}
-
 std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
                                    const Datum& splatnost, const Datum& dnes,
                                    const SeznamBank& banky) {
@@ -523,17 +529,19 @@ std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaven
     if (tabulka.JePrazdna()) {
         nalezy.push_back(ChybaDavky(ZpravaPrazdneTabulky));
     }
-    const auto& radky = tabulka.Radky();
-    HledaniDuplicit duplicity;
+    RejstrikPlateb platby;
     std::int64_t celkem = 0;
-    for (std::size_t i = 0; i < radky.size(); ++i) {
-        std::int64_t halere = 0;
-        if (ZkontrolujRadekVse(radky[i], i + 1, banky, nalezy, halere)) {
-            celkem += halere;
-            duplicity.Pridej(KlicDuplicity(radky[i]), halere, i + 1);
+    for (std::size_t i = 0; i < tabulka.PocetRadku(); ++i) {
+        const VysledekRadku v = ZkontrolujRadek(tabulka.Pohled(i), i + 1, banky, nalezy);
+        if (v.bezChyby) {
+            // Past the field's limit the sum only has to stay past it.
+            celkem = std::min(celkem + v.halere, NejvyssiCelkem + 1);
+            platby.Pridej(i, v.klic, v.halere);
+            if (const auto prvni = platby.PrvniStejna(i)) {
+                nalezy.push_back(NalezDuplicity(i + 1, *prvni + 1));
+            }
         }
     }
-    PridejDuplicity(duplicity, nalezy);
     if (auto n = ChybaSouctu(celkem)) {
         nalezy.push_back(std::move(*n));
     }

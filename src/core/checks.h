@@ -30,6 +30,7 @@ struct Nalez {
     int pole = 0;           // the field 1 to 7; 0 when the problem is not one field's
     std::string duvod;      // Czech, without the row and the field
     std::string veta;       // the whole sentence the export shows when it refuses
+    bool zakladni = false;  // one of the three checks every order must pass first
 };
 
 // "záznam 12, číslo účtu: …", "nastavení: …" or "datum splatnosti: …", one line.
@@ -38,20 +39,9 @@ std::string PopisNalezu(const Nalez& n);
 // The field's name as the messages use it ("číslo účtu", "částka", …).
 const char* NazevPole(int pole);
 
-// Amount text as normalised for the file, in hellers; -1 when it does not fit the file's field.
-std::int64_t HalereProSoubor(const std::string& upravenaCastka);
-
-// HalereProSoubor(UpravCastku(castka)), a plain amount read once.
-std::int64_t HalereCastky(std::string_view castka);
-
 // The three checks every order must pass first: an account, a bank code, an amount above 0.
 // Returns the refusal of the first that fails.
-std::optional<Nalez> PrvniZakladniChyba(const RadekPrikazu& r, std::size_t zaznam);
-
-// Whether the row's fields fit the file as they are; on success `halere` is the amount.
-// Returns the refusal of the first field that does not fit.
-std::optional<Nalez> PrvniChybaPoli(const RadekPrikazu& r, std::size_t zaznam,
-                                    std::int64_t& halere);
+std::optional<Nalez> PrvniZakladniChyba(const PohledRadku& r, std::size_t zaznam);
 
 // The sum of the batch in hellers must fit its field.
 std::optional<Nalez> ChybaSouctu(std::int64_t celkemHaleru);
@@ -62,13 +52,6 @@ std::optional<Nalez> ChybaNastaveni(const Nastaveni& n);
 // A due date the file cannot carry: it holds the year in two digits, so only 2000 to 2099.
 std::optional<Nalez> ChybaSplatnosti(const Datum& splatnost);
 
-// Every problem of one row, field by field: refusals and warnings. Appends to `nalezy`;
-// true when the export refuses nothing of the row, and then `halere` is its amount. Without
-// `sTexty` the warnings come without their words (the many a batch may have cost time), for a
-// caller that needs only their fields and severity.
-bool ZkontrolujRadekVse(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
-                        std::vector<Nalez>& nalezy, std::int64_t& halere, bool sTexty = true);
-
 // Two orders with the same key and the same amount pay the same: account, bank code and
 // variable symbol as the writer writes them (zeros on the left are padding).
 struct KlicPrikazu {
@@ -77,53 +60,84 @@ struct KlicPrikazu {
     std::uint64_t variabilniSymbol = 0;
     auto operator<=>(const KlicPrikazu&) const = default;
 };
-// Only for a row the export refuses nothing of.
-KlicPrikazu KlicDuplicity(const RadekPrikazu& r);
 
-// A hash of the key and the amount in hellers, for finding the same payment among many rows.
-std::uint64_t OtiskPlatby(const KlicPrikazu& klic, std::int64_t halere);
+// What the checks of one row found besides the findings.
+struct VysledekRadku {
+    bool bezChyby = false;   // the export refuses nothing of the row
+    std::int64_t halere = 0; // its amount for the file, when bezChyby
+    KlicPrikazu klic;        // its payment's key, when bezChyby
+};
+
+// Every problem of one row, field by field: refusals (the three first checks marked `zakladni`)
+// and warnings, appended to `nalezy`; each field is read once. Without `sTexty` the warnings
+// come without their words (the many a batch may have cost time), for a caller that needs only
+// their fields and severity.
+VysledekRadku ZkontrolujRadek(const PohledRadku& r, std::size_t zaznam, const SeznamBank& banky,
+                              std::vector<Nalez>& nalezy, bool sTexty = true);
 
 // A warning of a row whose payment an earlier row makes already.
 Nalez NalezDuplicity(std::size_t zaznam, std::size_t jinyZaznam);
 
-// Finds the rows that pay what an earlier row pays: the same key and amount. Keeps 24 bytes a
-// row, not the rows, and compares them exactly.
-class HledaniDuplicit {
+// The rows that pay the same: the same key and amount, compared exactly. Keeps 24 bytes a row
+// and a table of hashes over the payments, each payment's rows linked from its earliest, so rows
+// can be added and taken away in any order (the window's edits) and each asked at once for the
+// earliest row that pays what it pays, however many do.
+class RejstrikPlateb {
 public:
-    // For rows the export refuses nothing of.
-    void Pridej(const KlicPrikazu& klic, std::int64_t halere, std::size_t zaznam);
-    // Each row (as the user numbers them) that pays what an earlier one does, with the first
-    // such row; in the order of the rows.
-    std::vector<std::pair<std::size_t, std::size_t>> Duplicity();
+    // A row the export refuses nothing of; rows count from 0. When it comes before the rows
+    // paying the same, returns the row that was the earliest of them.
+    std::optional<std::size_t> Pridej(std::size_t radek, const KlicPrikazu& klic,
+                                      std::int64_t halere);
+    // When the row was the earliest of several, returns the earliest of the rest.
+    std::optional<std::size_t> Odeber(std::size_t radek);
+    void Vycisti();
 
-    struct Zaznam {
-        std::uint64_t ucet;   // prefix and number, 16 digits
-        std::uint64_t zbytek; // variable symbol and bank code, 14 digits; the amount's top bits
-        std::uint32_t halere; // the amount's low 32 bits
-        std::uint32_t radek;
-    };
+    // The earliest row before `radek` that pays what it pays.
+    std::optional<std::size_t> PrvniStejna(std::size_t radek) const;
 
 private:
+    struct Zaznam {
+        std::uint64_t ucet = Zadny; // prefix and number, 16 digits; Zadny: no row here
+        std::uint64_t zbytek = 0;   // variable symbol and bank code, 14 digits; the amount's top
+        std::uint32_t halere = 0;   // the amount's low 32 bits
+        std::uint32_t dalsi = 0;    // the next row (+ 1) paying the same, 0 for none
+        bool StejnaPlatba(const Zaznam& z) const {
+            return ucet == z.ucet && zbytek == z.zbytek && halere == z.halere;
+        }
+    };
+    static constexpr std::uint64_t Zadny = ~std::uint64_t{0};
+    static constexpr std::uint32_t Prazdny = 0;
+    static constexpr std::uint32_t Smazany = ~std::uint32_t{0};
     static constexpr std::size_t VelikostBloku = std::size_t{1} << 16;
-    // In blocks: growing never copies what is kept.
-    std::vector<std::vector<Zaznam>> bloky_;
-};
 
-// The warnings of one row the export refuses nothing of, field by field; returns its key.
-KlicPrikazu UpozorneniRadku(const RadekPrikazu& r, std::size_t zaznam, const SeznamBank& banky,
-                            std::vector<Nalez>& nalezy);
+    static std::uint64_t Otisk(const Zaznam& z);
+    bool Ma(std::size_t radek) const {
+        return radek / VelikostBloku < bloky_.size() && Z(radek).ucet != Zadny;
+    }
+    const Zaznam& Z(std::size_t radek) const {
+        return bloky_[radek / VelikostBloku][radek % VelikostBloku];
+    }
+    Zaznam& Z(std::size_t radek) { return bloky_[radek / VelikostBloku][radek % VelikostBloku]; }
+    // The slot of the payment's earliest row, or the empty slot where it would go.
+    std::size_t Slot(const Zaznam& z) const;
+    void Vloz(std::uint32_t radek);
+    void Zvetsi(std::size_t pocet);
+
+    // Per row, in blocks: growing never copies what is kept.
+    std::vector<std::vector<Zaznam>> bloky_;
+    // The earliest row (+ 1) of each payment; at most half full, the deleted ones counted.
+    std::vector<std::uint32_t> sloty_;
+    std::size_t pocet_ = 0;
+    std::size_t obsazeno_ = 0;
+};
 
 // Warnings about the batch rather than one row.
 std::vector<Nalez> UpozorneniNastaveni(const Nastaveni& n);
 std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dnes);
 
-// The warnings of a batch the export refuses nothing of, in the order of ZkontrolujDavku.
-std::vector<Nalez> UpozorneniDavky(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
-                                   const Datum& splatnost, const Datum& dnes,
-                                   const SeznamBank& banky);
-
-// Every problem of the batch in the order the user reads them: rows first, then the sum, the
-// settings and the due date.
+// Every problem of the batch in the order the user reads them: each row's in the order of its
+// fields and then an earlier row that pays the same; then the sum, the settings and the due date,
+// and the warnings about them.
 std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
                                    const Datum& splatnost, const Datum& dnes,
                                    const SeznamBank& banky);

@@ -1,5 +1,8 @@
 #pragma once
 
+// Before <compare>, which Qt's moc cannot read first.
+#include <cstddef>
+
 #include <compare>
 #include <optional>
 #include <string>

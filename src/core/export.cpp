@@ -2,6 +2,7 @@
 
 #include "abo_format.h"
 #include "amount.h"
+#include "amount_hellers.h"
 #include "checks.h"
 #include "cp1250.h"
 #include "files.h"
@@ -13,22 +14,38 @@
 
 namespace halvek {
 
-bool KontrolaExportu::Radek(const RadekPrikazu& r, std::int64_t& halere) {
+bool KontrolaExportu::Radek(const PohledRadku& r, const SeznamBank& banky,
+                            std::vector<Nalez>& upozorneni, VysledekRadku& v) {
     const std::size_t zaznam = ++pocet_;
+    upozorneni.clear();
     if (zakladni_) {
         return false;
     }
-    zakladni_ = PrvniZakladniChyba(r, zaznam);
-    if (zakladni_ || chybaPoli_) {
+    if (chybaPoli_) {
+        // Only a later row failing one of the three first checks comes before it.
+        zakladni_ = PrvniZakladniChyba(r, zaznam);
         return false;
     }
-    if (auto n = PrvniChybaPoli(r, zaznam, halere)) {
-        chybaPoli_ = ChybaExportu{ChybaExportu::Druh::Zaznam, n->zaznam, std::move(n->veta)};
+    v = ZkontrolujRadek(r, zaznam, banky, upozorneni);
+    if (!v.bezChyby) {
+        const Nalez* prvni = nullptr;
+        for (const Nalez& n : upozorneni) {
+            if (n.zavaznost == Zavaznost::Chyba && (!prvni || (n.zakladni && !prvni->zakladni))) {
+                prvni = &n;
+            }
+        }
+        if (prvni->zakladni) {
+            zakladni_ = *prvni;
+        } else {
+            chybaPoli_ = ChybaExportu{ChybaExportu::Druh::Zaznam, prvni->zaznam, prvni->veta};
+        }
+        upozorneni.clear();
         return false;
     }
-    celkem_ += halere;
+    celkem_ += v.halere;
     if (auto n = ChybaSouctu(celkem_)) {
         chybaPoli_ = ChybaExportu{ChybaExportu::Druh::Celkem, n->zaznam, std::move(n->veta)};
+        upozorneni.clear();
         return false;
     }
     return true;
@@ -57,61 +74,48 @@ std::optional<ChybaExportu> KontrolaExportu::Odmitnuti(const Nastaveni& nastaven
 std::optional<ChybaExportu> ZkontrolujExport(const TabulkaPrikazu& tabulka,
                                              const Nastaveni& nastaveni, const Datum& splatnost) {
     KontrolaExportu kontrola;
-    for (const RadekPrikazu& r : tabulka.Radky()) {
-        std::int64_t halere = 0;
-        kontrola.Radek(r, halere);
+    std::vector<Nalez> upozorneni;
+    VysledekRadku v;
+    for (std::size_t i = 0; i < tabulka.PocetRadku(); ++i) {
+        kontrola.Radek(tabulka.Pohled(i), SeznamBank::Vestaveny(), upozorneni, v);
     }
     return kontrola.Odmitnuti(nastaveni, splatnost);
 }
 
-std::vector<std::string> VytvorRadkyABO(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
-                                        const Datum& datum) {
-    const auto& radky = tabulka.Radky();
-    std::vector<std::string> castky;
-    castky.reserve(radky.size());
-    std::int64_t halere = 0;
-    for (const RadekPrikazu& r : radky) {
-        castky.push_back(UpravCastku(r[PoleCastka - 1]));
-        halere += std::max<std::int64_t>(HalereProSoubor(castky.back()), 0);
-    }
-    std::vector<TPolozka> polozky;
-    polozky.reserve(radky.size());
-    for (std::size_t i = 0; i < radky.size(); ++i) {
-        const RadekPrikazu& r = radky[i];
-        polozky.push_back(TPolozka{r[0], r[1], castky[i], r[3], r[4], r[5], r[6]});
-    }
-    // Summed in whole hellers, so no rounding of a long sum can change a digit.
-    const double celkem = static_cast<double>(halere) / 100;
-    std::vector<std::string> vysledek;
-    if (polozky.size() == 1) {
-        VytvorABOJednaPolozka(datum, nastaveni, polozky, celkem, vysledek);
-    } else {
-        VytvorABOVicePolozek(datum, nastaveni, polozky, celkem, vysledek);
-    }
-    return vysledek;
+namespace {
+
+// A row's texts as the writer takes them, the amount as Amount text (kept in `castka`).
+TPolozka PolozkaRadku(const PohledRadku& r, std::string& castka) {
+    castka = UpravCastku(r[PoleCastka - 1]);
+    return TPolozka{r[0], r[1], castka, r[3], r[4], r[5], r[6]};
 }
 
-void PridejPolozkuABO(std::string& cil, const Nastaveni& nastaveni, const RadekPrikazu& r) {
-    // Amount text of a plain amount written straight from its hundredths.
-    char text[32];
-    std::string_view castka;
-    std::string obecna;
-    if (const auto setiny = SetinyProsteCastky(r[PoleCastka - 1])) {
-        char* p = text;
-        if (*setiny < 0) {
-            *p++ = '-';
-        }
-        const std::int64_t s = *setiny < 0 ? -*setiny : *setiny;
-        p = std::to_chars(p, text + sizeof text, s / 100).ptr;
-        *p++ = AktualniFormatCisla().desetinnyOddelovac;
-        *p++ = static_cast<char>('0' + s / 10 % 10);
-        *p++ = static_cast<char>('0' + s % 10);
-        castka = std::string_view(text, static_cast<std::size_t>(p - text));
-    } else {
-        obecna = UpravCastku(r[PoleCastka - 1]);
-        castka = obecna;
+void PridejRadek(std::string& bajty, std::string_view radek) {
+    std::string r(radek);
+    NahradRidiciZnaky(r);
+    PridejCp1250(bajty, r);
+    bajty += "\r\n";
+}
+
+} // namespace
+
+void PridejPolozkuABO(std::string& cil, const Nastaveni& nastaveni, const PohledRadku& r) {
+    std::string castka;
+    PridejRadekPolozkyCp1250(cil, nastaveni, PolozkaRadku(r, castka));
+}
+
+std::string BajtyJednohoPrikazu(const Nastaveni& nastaveni, const Datum& datum,
+                                const PohledRadku& r) {
+    std::string castka;
+    const std::vector<TPolozka> polozky{PolozkaRadku(r, castka)};
+    std::vector<std::string> radky;
+    VytvorABOJednaPolozka(datum, nastaveni, polozky,
+                          static_cast<double>(HalereProSoubor(castka)) / 100, radky);
+    std::string bajty;
+    for (const std::string& radek : radky) {
+        PridejRadek(bajty, radek);
     }
-    PridejRadekPolozkyCp1250(cil, nastaveni, TPolozka{r[0], r[1], castka, r[3], r[4], r[5], r[6]});
+    return bajty;
 }
 
 std::string RamecABO(const Nastaveni& nastaveni, const Datum& datum, std::int64_t halere,
@@ -121,52 +125,30 @@ std::string RamecABO(const Nastaveni& nastaveni, const Datum& datum, std::int64_
     VytvorABOVicePolozek(datum, nastaveni, {}, static_cast<double>(halere) / 100, ramec);
     std::string bajty;
     for (std::size_t i = hlavicka ? 0 : 3; i < (hlavicka ? 3 : 5); ++i) {
-        PridejCp1250(bajty, ramec[i]);
-        bajty += "\r\n";
+        PridejRadek(bajty, ramec[i]);
     }
     return bajty;
 }
 
-std::string BajtyABO(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
-                     const Datum& datum) {
-    const auto& radky = tabulka.Radky();
-    if (radky.size() == 1) {
-        return BajtySouboruABO(VytvorRadkyABO(tabulka, nastaveni, datum));
-    }
-    std::int64_t halere = 0;
-    for (const RadekPrikazu& r : radky) {
-        halere += std::max<std::int64_t>(HalereCastky(r[PoleCastka - 1]), 0);
-    }
+std::string BajtySouboruABO(std::string_view text) {
     std::string bajty;
-    bajty.reserve(radky.size() * 110 + 256);
-    bajty += RamecABO(nastaveni, datum, halere, true);
-    for (const RadekPrikazu& r : radky) {
-        PridejPolozkuABO(bajty, nastaveni, r);
-    }
-    bajty += RamecABO(nastaveni, datum, halere, false);
-    return bajty;
-}
-
-std::string BajtySouboruABO(const std::vector<std::string>& radky) {
-    std::size_t delka = 0;
-    for (const std::string& r : radky) {
-        delka += r.size() + 2;
-    }
-    std::string bajty;
-    bajty.reserve(delka);
-    std::string radek;
-    for (const std::string& r : radky) {
+    bajty.reserve(text.size() + text.size() / 32 + 2);
+    std::size_t od = 0;
+    for (;;) {
+        const std::size_t konec = text.find_first_of("\r\n", od);
+        const std::string_view radek =
+            text.substr(od, konec == std::string_view::npos ? std::string_view::npos : konec - od);
         // Lines edited in the preview come here too.
-        radek = r;
-        NahradRidiciZnaky(radek);
-        PridejCp1250(bajty, radek);
-        bajty += "\r\n";
+        PridejRadek(bajty, radek);
+        if (konec == std::string_view::npos) {
+            return bajty;
+        }
+        od = konec + (text.compare(konec, 2, "\r\n") == 0 ? 2 : 1);
     }
-    return bajty;
 }
 
-void UlozSouborABO(const std::string& cesta, const std::vector<std::string>& radky) {
-    ZapisSouborAtomicky(cesta, BajtySouboruABO(radky));
+void UlozSouborABO(const std::string& cesta, std::string_view text) {
+    ZapisSouborAtomicky(cesta, BajtySouboruABO(text));
 }
 
 std::optional<std::string> CilJeCtenySoubor(const std::string& cil,

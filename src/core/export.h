@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bank_codes.h"
 #include "checks.h"
 #include "date.h"
 #include "order_table.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace halvek {
@@ -31,8 +33,10 @@ struct ChybaExportu {
 // the settings and the due date come last.
 class KontrolaExportu {
 public:
-    // True when this row and every row before it pass; then `halere` is the row's amount.
-    bool Radek(const RadekPrikazu& r, std::int64_t& halere);
+    // True when this row and every row before it pass; then `v` has the row's amount and key,
+    // and `upozorneni` (cleared first) the row's warnings, field by field.
+    bool Radek(const PohledRadku& r, const SeznamBank& banky, std::vector<Nalez>& upozorneni,
+               VysledekRadku& v);
     // Once every row was given: the refusal, if any.
     std::optional<ChybaExportu> Odmitnuti(const Nastaveni& nastaveni, const Datum& splatnost) const;
     std::size_t PocetRadku() const { return pocet_; }
@@ -50,20 +54,17 @@ private:
 std::optional<ChybaExportu> ZkontrolujExport(const TabulkaPrikazu& tabulka,
                                              const Nastaveni& nastaveni, const Datum& splatnost);
 
-// The ABO lines for rows that passed the checks, each amount normalised to Amount text first.
-std::vector<std::string> VytvorRadkyABO(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
-                                        const Datum& datum);
+// The file's bytes of text lines as the preview holds them (lines end in CR LF, LF or CR):
+// control characters as spaces, code page 1250 ("?" for what it cannot hold), CR LF after
+// every line, no byte-order mark.
+std::string BajtySouboruABO(std::string_view text);
 
-// The file's bytes: code page 1250 ("?" for what it cannot hold), CR LF after every line,
-// no byte-order mark.
-std::string BajtySouboruABO(const std::vector<std::string>& radky);
+// The item line of a row that passed the checks, in the file's bytes.
+void PridejPolozkuABO(std::string& cil, const Nastaveni& nastaveni, const PohledRadku& r);
 
-// The file's bytes for rows that passed the checks, written in one pass: the same bytes as
-// BajtySouboruABO(VytvorRadkyABO(...)).
-std::string BajtyABO(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni, const Datum& datum);
-
-// The item line of a row that passed the checks, as BajtyABO writes it.
-void PridejPolozkuABO(std::string& cil, const Nastaveni& nastaveni, const RadekPrikazu& r);
+// The file's bytes of a batch of one order, which has a layout of its own.
+std::string BajtyJednohoPrikazu(const Nastaveni& nastaveni, const Datum& datum,
+                                const PohledRadku& r);
 
 // The bytes of the lines before the items (`hlavicka`) or after them, in a batch of several
 // orders whose amounts make `halere`. The lines before have the same length for every total that
@@ -71,8 +72,8 @@ void PridejPolozkuABO(std::string& cil, const Nastaveni& nastaveni, const RadekP
 std::string RamecABO(const Nastaveni& nastaveni, const Datum& datum, std::int64_t halere,
                      bool hlavicka);
 
-// Writes those bytes atomically; throws Chyba naming the file and the reason.
-void UlozSouborABO(const std::string& cesta, const std::vector<std::string>& radky);
+// Writes the bytes of those lines atomically; throws Chyba naming the file and the reason.
+void UlozSouborABO(const std::string& cesta, std::string_view text);
 
 // A file the program reads, which the ABO file may not replace: the orders' own file, the
 // settings, the bank list. `jimJe` says what it is, as in "je zároveň vstupním souborem".

@@ -58,8 +58,6 @@ TabulkaPrikazu& TabulkaPrikazu::operator=(TabulkaPrikazu&& jina) noexcept {
         bloky_ = std::move(jina.bloky_);
         zaplneno_ = jina.zaplneno_;
         alokovano_ = jina.alokovano_;
-        kopie_ = std::move(jina.kopie_);
-        kopiePlatna_ = jina.kopiePlatna_;
         jina.Vycisti();
     }
     return *this;
@@ -67,14 +65,7 @@ TabulkaPrikazu& TabulkaPrikazu::operator=(TabulkaPrikazu&& jina) noexcept {
 
 TabulkaPrikazu::~TabulkaPrikazu() = default;
 
-void TabulkaPrikazu::Zmeneno() {
-    if (kopiePlatna_) {
-        UvolniRadky();
-    }
-}
-
 void TabulkaPrikazu::Vycisti() {
-    Zmeneno();
     kusy_ = std::vector<VelkaPamet>();
     pocet_ = 0;
     mistaProRadky_ = 0;
@@ -98,7 +89,6 @@ void TabulkaPrikazu::PridejUmisteni(const Umisteni& u) {
 }
 
 std::size_t TabulkaPrikazu::PridejRadek() {
-    Zmeneno();
     Umisteni u{};
     // Starts where the last block is filled to, so the fields written next are appended.
     if (!bloky_.empty()) {
@@ -141,7 +131,6 @@ void TabulkaPrikazu::Zapis(std::size_t radek, int sloupec, std::string text) {
         throw ChybaRozsahu("Záznam " + std::to_string(radek + 1) +
                            " je delší, než tabulka pojme (nejvýše 4 GB textu na záznam).");
     }
-    Zmeneno();
     const bool posledni = !bloky_.empty() && u.blok == bloky_.size() - 1 &&
                           u.posun + delka == zaplneno_ &&
                           u.posun + novaDelka <= bloky_.back().Bajtu();
@@ -192,29 +181,31 @@ void TabulkaPrikazu::NactiRadek(std::size_t radek, RadekPrikazu& cil) const {
     }
 }
 
-const std::vector<RadekPrikazu>& TabulkaPrikazu::Radky() const {
-    if (!kopiePlatna_) {
-        kopie_.clear();
-        kopie_.reserve(pocet_);
-        // Hundreds of megabytes for a million rows, written at once.
-        NabidniVelkeStranky(kopie_.data(), pocet_ * sizeof(RadekPrikazu));
-        kopie_.resize(pocet_);
-        for (std::size_t i = 0; i < pocet_; ++i) {
-            NactiRadek(i, kopie_[i]);
-        }
-        kopiePlatna_ = true;
+PohledRadku TabulkaPrikazu::Pohled(std::size_t radek) const {
+    if (radek >= pocet_) {
+        MimoRozsah(radek, 1);
     }
-    return kopie_;
+    const Umisteni& u = Misto(radek);
+    // A row of empty fields may have no block behind it.
+    const char* zacatek = u.konec[PocetPoli - 1] == 0 ? nullptr : Bajty(bloky_[u.blok]) + u.posun;
+    PohledRadku v;
+    std::size_t od = 0;
+    for (std::size_t k = 0; k < PocetPoli; ++k) {
+        v[k] =
+            u.konec[k] == od ? std::string_view() : std::string_view(zacatek + od, u.konec[k] - od);
+        od = u.konec[k];
+    }
+    return v;
 }
 
-void TabulkaPrikazu::UvolniRadky() const {
-    kopie_ = {};
-    kopiePlatna_ = false;
+RadekPrikazu TabulkaPrikazu::Radek(std::size_t radek) const {
+    RadekPrikazu r;
+    NactiRadek(radek, r);
+    return r;
 }
 
 void TabulkaPrikazu::Zkrat(std::size_t pocet) {
     if (pocet < pocet_) {
-        Zmeneno();
         pocet_ = pocet;
     }
 }
@@ -224,7 +215,6 @@ void TabulkaPrikazu::Pripoj(TabulkaPrikazu&& jina) {
         *this = std::move(jina);
         return;
     }
-    Zmeneno();
     // The other table's blocks become ours; only the rows' block numbers change.
     const auto posun = static_cast<std::uint32_t>(bloky_.size());
     for (std::size_t i = 0; i < jina.pocet_; ++i) {

@@ -36,6 +36,16 @@ inline constexpr std::size_t NejdelsiPole = std::size_t{10} << 20;
 
 using RadekPrikazu = std::array<std::string, PocetPoli>;
 
+// A row's seven texts where they lie, in a table or a reader's row; valid while those stay.
+using PohledRadku = std::array<std::string_view, PocetPoli>;
+inline PohledRadku Pohled(const RadekPrikazu& r) {
+    PohledRadku v;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        v[i] = r[i];
+    }
+    return v;
+}
+
 // A field's text where the table keeps it, valid until the table changes; it becomes a
 // std::string wherever one is wanted.
 class TextPole : public std::string_view {
@@ -50,8 +60,7 @@ public:
 //
 // A million rows must open in a blink, so the texts live in a few large blocks, each row's
 // fields one after another, and a row costs 36 bytes beside its text instead of seven
-// strings. Radky and Radek hand out rows of strings made on first use and kept until the
-// next change (or UvolniRadky), so even a const table is not for two threads at once.
+// strings. Rows are read where they lie (Pohled), never copied out as a whole.
 class TabulkaPrikazu {
 public:
     TabulkaPrikazu() = default;
@@ -78,10 +87,10 @@ public:
     // Copies a row into `cil`, reusing its strings' memory.
     void NactiRadek(std::size_t radek, RadekPrikazu& cil) const;
 
-    const RadekPrikazu& Radek(std::size_t radek) const { return Radky().at(radek); }
-    const std::vector<RadekPrikazu>& Radky() const;
-    // Frees the rows that Radky made; they are made again when next asked for.
-    void UvolniRadky() const;
+    // The row's texts where they lie; valid until the next change of the table.
+    PohledRadku Pohled(std::size_t radek) const;
+    // A copy of one row.
+    RadekPrikazu Radek(std::size_t radek) const;
 
     void Rezervuj(std::size_t pocet);
 
@@ -116,7 +125,6 @@ private:
     }
     void PridejUmisteni(const Umisteni& u);
 
-    void Zmeneno();
     // Room for `delka` bytes at the end of the last block, a new block if it has none.
     char* MistoProText(std::size_t delka);
 
@@ -126,9 +134,6 @@ private:
     std::vector<VelkaPamet> bloky_;
     std::size_t zaplneno_ = 0; // bytes used of the last block
     std::size_t alokovano_ = 0;
-
-    mutable std::vector<RadekPrikazu> kopie_;
-    mutable bool kopiePlatna_ = false;
 };
 
 } // namespace halvek

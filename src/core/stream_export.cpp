@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "files.h"
+#include "spill_file.h"
 
 #include <utility>
 
@@ -13,6 +14,65 @@ namespace {
 constexpr std::size_t VelikostKusu = std::size_t{256} << 10;
 
 } // namespace
+
+OdkladaneRadky::~OdkladaneRadky() {
+    Vycisti();
+}
+
+void OdkladaneRadky::Vycisti() {
+    if (soubor_) {
+        std::fclose(soubor_);
+        soubor_ = nullptr;
+    }
+    pamet_.clear();
+    pocet_ = 0;
+    bezSouboru_ = false;
+}
+
+void OdkladaneRadky::Pridej(std::string_view radek) {
+    pamet_ += radek;
+    pamet_ += '\n';
+    ++pocet_;
+    if (pamet_.size() < NejvyseVPameti || bezSouboru_) {
+        return;
+    }
+    if (!soubor_) {
+        soubor_ = OtevriOdkladaciSoubor();
+    }
+    if (!soubor_ || std::fwrite(pamet_.data(), 1, pamet_.size(), soubor_) != pamet_.size()) {
+        // No room on disk either: memory it is, as it was always going to be otherwise.
+        bezSouboru_ = true;
+        return;
+    }
+    pamet_.clear();
+}
+
+void OdkladaneRadky::ProKazdy(const std::function<void(std::string_view)>& f) {
+    std::string kus;
+    auto rozdel = [&f](std::string& text, bool vse) {
+        std::size_t od = 0;
+        for (std::size_t konec; (konec = text.find('\n', od)) != std::string::npos;) {
+            f(std::string_view(text).substr(od, konec - od));
+            od = konec + 1;
+        }
+        text.erase(0, od);
+        if (vse && !text.empty()) {
+            f(text);
+        }
+    };
+    if (soubor_ && std::fflush(soubor_) == 0 && std::fseek(soubor_, 0, SEEK_SET) == 0) {
+        char buf[1 << 16];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, soubor_)) > 0;) {
+            kus.append(buf, n);
+            rozdel(kus, false);
+        }
+        if (std::ferror(soubor_)) {
+            throw Chyba("Upozornění nelze vypsat: dočasný soubor se nepodařilo přečíst.");
+        }
+    }
+    kus += pamet_;
+    rozdel(kus, true);
+}
 
 PrubeznyExport::PrubeznyExport(const Nastaveni& nastaveni, const Datum& datum,
                                const SeznamBank& banky, const std::string& cesta)
@@ -26,9 +86,8 @@ void PrubeznyExport::Znovu() {
     delkaHlavicky_ = 0;
     kontrola_ = KontrolaExportu();
     prvni_.reset();
-    upozorneni_.clear();
-    konceUpozorneni_.clear();
-    duplicity_ = HledaniDuplicit();
+    upozorneni_.Vycisti();
+    platby_.Vycisti();
     Otevri();
 }
 
@@ -40,23 +99,24 @@ void PrubeznyExport::Otevri() {
 
 PrubeznyExport::~PrubeznyExport() = default;
 
-void PrubeznyExport::Radek(RadekPrikazu& r) {
-    std::int64_t halere = 0;
-    if (!kontrola_.Radek(r, halere)) {
+void PrubeznyExport::Radek(const PohledRadku& r) {
+    VysledekRadku v;
+    if (!kontrola_.Radek(r, banky_, nalezy_, v)) {
         return; // refused: nothing more is written
     }
     const std::size_t zaznam = kontrola_.PocetRadku();
-    nalezy_.clear();
-    duplicity_.Pridej(UpozorneniRadku(r, zaznam, banky_, nalezy_), halere, zaznam);
-    if (!nalezy_.empty()) {
-        for (const Nalez& n : nalezy_) {
-            upozorneni_ += PopisNalezu(n);
-            upozorneni_ += '\n';
-        }
-        konceUpozorneni_.emplace_back(zaznam, upozorneni_.size());
+    for (const Nalez& n : nalezy_) {
+        upozorneni_.Pridej(PopisNalezu(n));
+    }
+    platby_.Pridej(zaznam - 1, v.klic, v.halere);
+    if (const auto prvni = platby_.PrvniStejna(zaznam - 1)) {
+        upozorneni_.Pridej(PopisNalezu(NalezDuplicity(zaznam, *prvni + 1)));
     }
     if (zaznam == 1) {
-        prvni_ = r;
+        prvni_.emplace();
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            (*prvni_)[i] = r[i];
+        }
         return;
     }
     if (prvni_) {
@@ -64,13 +124,13 @@ void PrubeznyExport::Radek(RadekPrikazu& r) {
         const std::string hlavicka = RamecABO(nastaveni_, datum_, 0, true);
         delkaHlavicky_ = hlavicka.size();
         bajty_ += hlavicka;
-        ZapisPolozku(*prvni_);
+        ZapisPolozku(Pohled(*prvni_));
         prvni_.reset();
     }
     ZapisPolozku(r);
 }
 
-void PrubeznyExport::ZapisPolozku(const RadekPrikazu& r) {
+void PrubeznyExport::ZapisPolozku(const PohledRadku& r) {
     PridejPolozkuABO(bajty_, nastaveni_, r);
     if (zapis_ && bajty_.size() >= VelikostKusu) {
         Vyprazdni();
@@ -86,51 +146,26 @@ std::optional<ChybaExportu> PrubeznyExport::Odmitnuti() const {
     return kontrola_.Odmitnuti(nastaveni_, datum_);
 }
 
-std::string PrubeznyExport::Upozorneni(const Datum& dnes, std::size_t& pocet) {
-    // Each row's own warnings, then its duplicate; the batch's last.
-    std::string text;
-    pocet = 0;
-    const auto dvojice = duplicity_.Duplicity();
-    auto pridej = [&text, &pocet](const Nalez& n) {
-        text += PopisNalezu(n);
-        text += '\n';
-        ++pocet;
-    };
-    std::size_t od = 0;
-    auto d = dvojice.begin();
-    for (const auto& [zaznam, konec] : konceUpozorneni_) {
-        for (; d != dvojice.end() && d->first < zaznam; ++d) {
-            pridej(NalezDuplicity(d->first, d->second));
-        }
-        for (std::size_t i = od; i < konec; ++i) {
-            pocet += upozorneni_[i] == '\n';
-        }
-        text.append(upozorneni_, od, konec - od);
-        od = konec;
-        if (d != dvojice.end() && d->first == zaznam) {
-            pridej(NalezDuplicity(d->first, d->second));
-            ++d;
-        }
-    }
-    for (; d != dvojice.end(); ++d) {
-        pridej(NalezDuplicity(d->first, d->second));
-    }
+std::size_t PrubeznyExport::Upozorneni(const Datum& dnes,
+                                       const std::function<void(std::string_view)>& radek) {
+    upozorneni_.ProKazdy(radek);
+    std::size_t pocet = upozorneni_.Pocet();
+    upozorneni_.Vycisti();
     for (const auto& davka :
          {UpozorneniNastaveni(nastaveni_), UpozorneniSplatnosti(datum_, dnes)}) {
         for (const Nalez& n : davka) {
-            pridej(n);
+            radek(PopisNalezu(n));
+            ++pocet;
         }
     }
-    return text;
+    return pocet;
 }
 
 std::string PrubeznyExport::Dokonci() {
     std::string vse;
     std::string hlavicka;
     if (prvni_) {
-        TabulkaPrikazu jedna;
-        RadkyDoTabulky(jedna).Radek(*prvni_);
-        vse = BajtyABO(jedna, nastaveni_, datum_);
+        vse = BajtyJednohoPrikazu(nastaveni_, datum_, Pohled(*prvni_));
     } else {
         vse = std::move(bajty_);
         vse += RamecABO(nastaveni_, datum_, kontrola_.Celkem(), false);

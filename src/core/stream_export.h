@@ -9,43 +9,71 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace halvek {
 
 class AtomickyZapis;
 
-// The export of a batch as a reader hands its rows over, holding none of them: each row is
-// checked and its line written into the file's temporary file at once. The refusal, the
-// warnings and the bytes are those of ZkontrolujExport, UpozorneniDavky and BajtyABO over the
-// whole table. Nothing replaces the file before Dokonci; without it the temporary file goes.
+// Lines of text kept in the order they came: in memory up to a bound, beyond it in a scratch
+// file, so that a batch warned of on every row does not hold them all.
+class OdkladaneRadky {
+public:
+    OdkladaneRadky() = default;
+    OdkladaneRadky(const OdkladaneRadky&) = delete;
+    OdkladaneRadky& operator=(const OdkladaneRadky&) = delete;
+    ~OdkladaneRadky();
+
+    void Pridej(std::string_view radek);
+    void Vycisti();
+    std::size_t Pocet() const { return pocet_; }
+    // Calls f(line) for each line, without its end, in order.
+    void ProKazdy(const std::function<void(std::string_view)>& f);
+
+private:
+    static constexpr std::size_t NejvyseVPameti = std::size_t{1} << 20;
+    std::string pamet_;
+    std::FILE* soubor_ = nullptr;
+    bool bezSouboru_ = false; // the system gave no scratch file: all stays in memory
+    std::size_t pocet_ = 0;
+};
+
+// The export of a batch, a row at a time as a reader hands its rows over or the window reads
+// them from its table, holding none of them: each row is checked, its warnings and an earlier
+// row paying the same noted, and its line written into the file's temporary file at once.
+// Nothing replaces the file before Dokonci; without it the temporary file goes.
 class PrubeznyExport final : public PrijemceRadku {
 public:
-    // `cesta` empty: the bytes are kept in memory (for standard output). Throws Chyba naming
-    // the file when its temporary file cannot be made, before any row is read.
+    // `cesta` empty: the bytes are kept in memory (standard output, the preview). Throws Chyba
+    // naming the file when its temporary file cannot be made, before any row is read.
     PrubeznyExport(const Nastaveni& nastaveni, const Datum& datum, const SeznamBank& banky,
                    const std::string& cesta);
     ~PrubeznyExport() override;
 
-    void Radek(RadekPrikazu& r) override;
+    void Radek(RadekPrikazu& r) override { Radek(Pohled(r)); }
+    void Radek(const PohledRadku& r);
     void Znovu() override;
 
-    // Once the reader is done: the export's refusal, when it refuses the batch.
+    std::size_t PocetRadku() const { return kontrola_.PocetRadku(); }
+    // Once the rows are done: the export's refusal, when it refuses the batch.
     std::optional<ChybaExportu> Odmitnuti() const;
-    // The warnings, a line each ("záznam 2, číslo účtu: …"), and how many; when nothing is
-    // refused. `dnes` is for the due date.
-    std::string Upozorneni(const Datum& dnes, std::size_t& pocet);
+    // When nothing is refused: the warnings, a line each ("záznam 2, číslo účtu: …"), in the
+    // order the user reads them: each row's by its fields and then an earlier row paying the
+    // same, the batch's last. `dnes` is for the due date. Returns how many. Once only.
+    std::size_t Upozorneni(const Datum& dnes, const std::function<void(std::string_view)>& radek);
     // Writes the lines before the items and replaces the file; with no file, returns the bytes.
     // Only when nothing is refused. Throws Chyba naming the file.
     std::string Dokonci();
 
 private:
     void Otevri();
-    void ZapisPolozku(const RadekPrikazu& r);
+    void ZapisPolozku(const PohledRadku& r);
     void Vyprazdni();
 
     const Nastaveni& nastaveni_;
@@ -58,9 +86,8 @@ private:
 
     KontrolaExportu kontrola_;
     std::optional<RadekPrikazu> prvni_; // a batch of one order has a layout of its own
-    std::string upozorneni_;            // the rows' own warnings, a line each
-    std::vector<std::pair<std::size_t, std::size_t>> konceUpozorneni_; // row, end in the text
-    HledaniDuplicit duplicity_;
+    OdkladaneRadky upozorneni_;
+    RejstrikPlateb platby_;
     std::vector<Nalez> nalezy_;
 };
 

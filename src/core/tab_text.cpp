@@ -238,11 +238,6 @@ void VlozRadky(TabulkaPrikazu& tabulka, const std::vector<std::string_view>& rad
     }
 }
 
-void VlozText(TabulkaPrikazu& tabulka, std::string_view text) {
-    RadkyDoTabulky prijemce(tabulka);
-    VkladaniRadku(prijemce).Text(text);
-}
-
 namespace {
 
 std::optional<std::string> CtiCSVZTextu(PrijemceRadku& prijemce, std::string bajty,

@@ -32,9 +32,6 @@ std::vector<std::string_view> RozdelNaRadky(std::string_view text);
 // stops the reading with ChybaRozsahu; the rows before it, and its first seven fields, stay.
 void VlozRadky(TabulkaPrikazu& tabulka, const std::vector<std::string_view>& radky);
 
-// The same for a whole text, walked line by line.
-void VlozText(TabulkaPrikazu& tabulka, std::string_view text);
-
 // Reads a tab-separated file into new rows. Returns the message for the user when the file
 // holds no line at all; throws Chyba naming the file when it cannot be read or a line is too long
 // (more than seven fields, or a field longer than NejdelsiPole, named with its line).

@@ -1,6 +1,6 @@
 #include "exportabo_f.h"
 
-#include "checks.h"
+#include "cp1250.h"
 #include "dialogs.h"
 #include "export.h"
 
@@ -15,7 +15,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -59,8 +58,7 @@ protected:
 
 } // namespace
 
-Texportabo::Texportabo(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
-                       const Datum& datum, QWidget* rodic, const SeznamBank* banky)
+Texportabo::Texportabo(const NahledExportu& nahled, const Datum& datum, QWidget* rodic)
     : QDialog(rodic), datum_(datum) {
     setObjectName(QStringLiteral("exportabo"));
     setWindowTitle(QStringLiteral("Export do výměnného formátu ABO"));
@@ -114,10 +112,15 @@ Texportabo::Texportabo(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni
     LB_Upozorneni->setWordWrap(true);
     // Read, not worked in: Tab goes between the buttons and the lines.
     LB_Upozorneni->setFocusPolicy(Qt::NoFocus);
-    for (const Nalez& n : UpozorneniDavky(tabulka, nastaveni, datum_, Dnes(),
-                                          banky ? *banky : SeznamBank::Vestaveny())) {
-        LB_Upozorneni->addItem(QStringLiteral("Upozornění: ") +
-                               QString::fromStdString(PopisNalezu(n)));
+    for (const std::string& u : nahled.upozorneni) {
+        LB_Upozorneni->addItem(QStringLiteral("Upozornění: ") + QString::fromStdString(u));
+    }
+    if (nahled.pocetUpozorneni > nahled.upozorneni.size()) {
+        // Thousands of lines would tell the user no more than their count and the marks do.
+        LB_Upozorneni->addItem(
+            QStringLiteral("… a %1 dalších upozornění; v tabulce jsou jejich buňky označené "
+                           "barvou (F8 přejde na další).")
+                .arg(nahled.pocetUpozorneni - nahled.upozorneni.size()));
     }
     LB_Upozorneni->setVisible(LB_Upozorneni->count() > 0);
     // A strip of a few lines; the editor keeps the rest of the window.
@@ -129,21 +132,26 @@ Texportabo::Texportabo(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni
     setTabOrder(Tl_UlozitABO, Tl_Storno);
     setTabOrder(Tl_Storno, SynEdit1);
 
-    FormCreate(tabulka, nastaveni);
+    FormCreate(nahled.bajty);
     connect(SynEdit1, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int pozice, int typ, const char*, int, int pridano, int, int, int, int, int) {
                 OznacZmenu(pozice, typ, pridano);
             });
 }
 
-void Texportabo::FormCreate(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni) {
-    const std::vector<std::string> radky = VytvorRadkyABO(tabulka, nastaveni, datum_);
-    QStringList text;
-    text.reserve(static_cast<qsizetype>(radky.size()));
-    for (const std::string& r : radky) {
-        text << QString::fromStdString(r);
+void Texportabo::FormCreate(const std::string& bajty) {
+    // The lines as the file holds them, read back: what the editor shows is what is saved.
+    std::string text = DekodujCp1250(bajty);
+    std::erase(text, '\r');
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
     }
-    SynEdit1->setText(text.join(QLatin1Char('\n')));
+    // Straight into the editor, without the copies and conversions of a QString; the load is
+    // not a step the user can undo.
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, false);
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, text.c_str());
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, true);
     SynEdit1->setModified(false);
 }
 
@@ -192,15 +200,26 @@ void Texportabo::showEvent(QShowEvent* udalost) {
     QDialog::showEvent(udalost);
 }
 
+std::string_view Texportabo::Text() const {
+    const auto delka =
+        static_cast<std::size_t>(SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    const auto* text = reinterpret_cast<const char*>(
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return {text, delka};
+}
+
 std::vector<std::string> Texportabo::Radky() const {
-    const QStringList radky =
-        SynEdit1->text().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    std::vector<std::string> vysledek;
-    vysledek.reserve(static_cast<std::size_t>(radky.size()));
-    for (const QString& r : radky) {
-        vysledek.push_back(r.toStdString());
+    std::vector<std::string> radky;
+    const std::string_view text = Text();
+    std::size_t od = 0;
+    for (;;) {
+        const std::size_t konec = text.find_first_of("\r\n", od);
+        radky.emplace_back(text.substr(od, konec == std::string_view::npos ? konec : konec - od));
+        if (konec == std::string_view::npos) {
+            return radky;
+        }
+        od = konec + (text.compare(konec, 2, "\r\n") == 0 ? 2 : 1);
     }
-    return vysledek;
 }
 
 void Texportabo::Tl_UlozitABOClick() {
@@ -222,7 +241,7 @@ void Texportabo::Tl_UlozitABOClick() {
         return;
     }
     try {
-        UlozSouborABO(cesta.toStdString(), Radky());
+        UlozSouborABO(cesta.toStdString(), Text());
     } catch (const std::exception& e) {
         // The window stays open with its content; the user may try another name.
         dialogy().Zprava(this, QString::fromUtf8(e.what()));

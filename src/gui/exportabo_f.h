@@ -1,14 +1,13 @@
 #pragma once
 
-#include "bank_codes.h"
 #include "date.h"
 #include "export.h"
-#include "order_table.h"
-#include "settings.h"
 
 #include <QDialog>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QListWidget;
@@ -17,19 +16,29 @@ class QsciScintilla;
 
 namespace halvek::gui {
 
+// What the export made of a batch it refuses nothing of, for the preview.
+struct NahledExportu {
+    std::string bajty;                   // the file's bytes
+    std::vector<std::string> upozorneni; // the first warnings, a line each
+    std::size_t pocetUpozorneni = 0;     // all of them
+};
+
+// At most this many warnings are listed; a line says how many more there are.
+inline constexpr std::size_t NejvyseVypsanychUpozorneni = 1000;
+
 // The export preview: the ABO lines in an editor the user may still change, and their save.
 class Texportabo : public QDialog {
     Q_OBJECT
 
 public:
-    // Builds the preview once, from the settings, the date and the rows as they are now.
-    // The batch's warnings are listed above the lines; bank codes are checked against `banky`,
-    // or the built-in list.
-    Texportabo(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni, const Datum& datum,
-               QWidget* rodic = nullptr, const SeznamBank* banky = nullptr);
+    // Shows the file's bytes as its lines (code page 1250 read back: the letters as saved),
+    // the batch's warnings above them.
+    Texportabo(const NahledExportu& nahled, const Datum& datum, QWidget* rodic = nullptr);
 
     // The editor's current lines, as they would be saved.
     std::vector<std::string> Radky() const;
+    // The editor's text as it is, without a copy; valid until the editor changes.
+    std::string_view Text() const;
 
     void Tl_UlozitABOClick();
 
@@ -47,7 +56,7 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* udalost) override;
 
 private:
-    void FormCreate(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni);
+    void FormCreate(const std::string& bajty);
     void OznacZmenu(int pozice, int typ, int pridanoRadku);
 
     Datum datum_;

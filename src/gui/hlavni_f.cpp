@@ -7,14 +7,15 @@
 #include "error.h"
 #include "export.h"
 #include "exportabo_f.h"
-#include "json_reader.h"
 #include "nastaveni_f.h"
 #include "number_format.h"
+#include "order_marks.h"
 #include "order_model.h"
 #include "program_folder.h"
+#include "readers.h"
+#include "stream_export.h"
 #include "tab_text.h"
 #include "utils.h"
-#include "xml_reader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,14 +37,17 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #ifndef HALVEK_DOMOVSKA_STRANKA
 #define HALVEK_DOMOVSKA_STRANKA ""
@@ -56,11 +60,10 @@ static void NactiIkony() {
 
 namespace halvek::gui {
 
-Thlavni* hlavni = nullptr;
-
 namespace {
 
-// In the order of the readers of NactiSoubor.
+// The open dialog's entries, and the format each reads.
+const FormatVstupu FormatyFiltru[] = {FormatVstupu::Xml, FormatVstupu::Json, FormatVstupu::Csv};
 const QList<PolozkaFiltru> FiltryOtevreni = {
     {QStringLiteral("Dokument XML"), QStringLiteral("*.xml")},
     {QStringLiteral("Dokument JSON"), QStringLiteral("*.json")},
@@ -208,7 +211,6 @@ QToolButton* TlacitkoNavigace(QWidget* rodic, const char* jmeno, const char* iko
 } // namespace
 
 Thlavni::Thlavni(QWidget* rodic) : QMainWindow(rodic) {
-    hlavni = this;
     NactiIkony();
     setObjectName(QStringLiteral("hlavni"));
     model_ = new ModelTabulky(this);
@@ -219,11 +221,7 @@ Thlavni::Thlavni(QWidget* rodic) : QMainWindow(rodic) {
     FormCreate();
 }
 
-Thlavni::~Thlavni() {
-    if (hlavni == this) {
-        hlavni = nullptr;
-    }
-}
+Thlavni::~Thlavni() = default;
 
 QAction* Thlavni::Akce(const char* jmeno, const QString& text, const QString& ikona) {
     auto* a = new QAction(QIcon(QStringLiteral(":/ikony/") + ikona), text, this);
@@ -545,18 +543,18 @@ void Thlavni::dropEvent(QDropEvent* udalost) {
         }
         udalost->acceptProposedAction();
         const QString cesta = data->urls().first().toLocalFile();
-        const QString pripona = QFileInfo(cesta).suffix().toLower();
-        // The same readers as the open dialog's entries, chosen by the extension.
-        const int filtr = pripona == QLatin1String("xml")    ? 0
-                          : pripona == QLatin1String("json") ? 1
-                                                             : 2;
+        // The reader the open dialog's entry of the extension would choose.
+        const FormatVstupu format = FormatPodlePripony(cesta.toStdString());
+        const int filtr =
+            static_cast<int>(std::find(std::begin(FormatyFiltru), std::end(FormatyFiltru), format) -
+                             std::begin(FormatyFiltru));
         Bezpecne(this, [&] { NactiSoubor(cesta, filtr); });
         return;
     }
     if (data->hasText()) {
         udalost->acceptProposedAction();
         const std::string text = data->text().toStdString();
-        Bezpecne(this, [&] { VlozText(text); });
+        Bezpecne(this, [&] { VlozTextSchranky(text); });
     }
 }
 
@@ -594,19 +592,8 @@ void Thlavni::NactiSoubor(const QString& cesta, int filtr) {
     std::optional<std::string> chyba;
     {
         CekaciKurzor kurzor;
-        const std::string soubor = cesta.toStdString();
         try {
-            switch (filtr) {
-            case 0:
-                NactiXML(nove, soubor);
-                break;
-            case 1:
-                hlaseni = NactiJSON(nove, soubor);
-                break;
-            default:
-                hlaseni = NactiCSV(nove, soubor);
-                break;
-            }
+            hlaseni = NactiVstup(FormatyFiltru[filtr], cesta.toStdString(), nove);
         } catch (const std::exception& e) {
             chyba = e.what();
         }
@@ -662,10 +649,10 @@ void Thlavni::Akce_VlozitZeSchrankyExecute() {
         dialogy().Zprava(this, QStringLiteral("Schránka neobsahuje text!"));
         return;
     }
-    VlozText(data->text().toStdString());
+    VlozTextSchranky(data->text().toStdString());
 }
 
-void Thlavni::VlozText(const std::string& text) {
+void Thlavni::VlozTextSchranky(const std::string& text) {
     const auto radky = RozdelNaRadky(text);
     if (radky.empty()) {
         dialogy().Zprava(this, QStringLiteral("Obsah schránky obsahuje žádný záznam nebo "
@@ -693,17 +680,37 @@ void Thlavni::Akce_NastaveniExecute() {
 }
 
 void Thlavni::Akce_ExportABOExecute() {
-    // The export reads whole rows of strings, made for it; a million of them take hundreds of
-    // megabytes, not kept once it is over.
-    struct Uvolni {
-        const TabulkaPrikazu& tabulka;
-        ~Uvolni() { tabulka.UvolniRadky(); }
-    } uvolni{model_->Tabulka()};
     datum_->interpretText(); // a date still being typed counts
     const QDate d = datum_->date();
     const Datum splatnost{d.year(), d.month(), d.day()};
-    const auto chyba = ZkontrolujExport(model_->Tabulka(), nastaveni, splatnost);
-    if (chyba) {
+    const TabulkaPrikazu& tabulka = model_->Tabulka();
+    // The converter's road: each row checked and its line written from where the table keeps it.
+    PrubeznyExport vystup(nastaveni, splatnost, banky_.seznam, std::string());
+    {
+        CekaciKurzor kurzor;
+        std::optional<QProgressDialog> prubeh;
+        const std::size_t pocet = tabulka.PocetRadku();
+        constexpr std::size_t Krok = std::size_t{1} << 14;
+        for (std::size_t i = 0; i < pocet; ++i) {
+            if (i % Krok == Krok - 1) {
+                // A big batch shows how far it got and can be stopped; a small one is done first.
+                if (!prubeh) {
+                    prubeh.emplace(QStringLiteral("Připravuje se soubor ABO…"),
+                                   QStringLiteral("Zrušit"), 0, static_cast<int>(pocet / Krok),
+                                   this);
+                    prubeh->setWindowTitle(QStringLiteral("Export do ABO"));
+                    prubeh->setWindowModality(Qt::WindowModal);
+                    prubeh->setMinimumDuration(300);
+                }
+                prubeh->setValue(static_cast<int>(i / Krok));
+                if (prubeh->wasCanceled()) {
+                    return;
+                }
+            }
+            vystup.Radek(tabulka.Pohled(i));
+        }
+    }
+    if (const auto chyba = vystup.Odmitnuti()) {
         const QString text = QString::fromStdString(chyba->zprava);
         if (chyba->druh == ChybaExportu::Druh::PrazdnaTabulka) {
             dialogy().Zprava(this, text);
@@ -712,11 +719,22 @@ void Thlavni::Akce_ExportABOExecute() {
         }
         return;
     }
-    Texportabo okno(model_->Tabulka(), nastaveni, splatnost, this, &banky_.seznam);
-    okno.cteneSoubory = {{zdroj_, "souborem, ze kterého jsou příkazy v tabulce"},
-                         {CestaNastaveni().toStdString(), "souborem nastavení"},
-                         {SlozkaProgramu.toStdString() + NazevSeznamuBank, "seznamem kódů bank"}};
-    dialogy().ZobrazModalne(okno);
+    NahledExportu nahled;
+    nahled.pocetUpozorneni = vystup.Upozorneni(Dnes(), [&nahled](std::string_view radek) {
+        if (nahled.upozorneni.size() < NejvyseVypsanychUpozorneni) {
+            nahled.upozorneni.emplace_back(radek);
+        }
+    });
+    nahled.bajty = vystup.Dokonci();
+    std::optional<Texportabo> okno;
+    {
+        CekaciKurzor kurzor;
+        okno.emplace(nahled, splatnost, this);
+    }
+    okno->cteneSoubory = {{zdroj_, "souborem, ze kterého jsou příkazy v tabulce"},
+                          {CestaNastaveni().toStdString(), "souborem nastavení"},
+                          {SlozkaProgramu.toStdString() + NazevSeznamuBank, "seznamem kódů bank"}};
+    dialogy().ZobrazModalne(*okno);
 }
 
 void Thlavni::Akce_DomovskaStrankaExecute() {

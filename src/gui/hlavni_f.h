@@ -66,7 +66,7 @@ public:
     void NactiSoubor(const QString& cesta, int filtr);
     void VlozRadky(const std::vector<std::string_view>& radky);
     // Appends the orders of tab-separated text, as pasted or dropped.
-    void VlozText(const std::string& text);
+    void VlozTextSchranky(const std::string& text);
 
 protected:
     void changeEvent(QEvent* udalost) override;
@@ -99,8 +99,5 @@ private:
     QToolButton* vpred_ = nullptr;
     QToolButton* naKonec_ = nullptr;
 };
-
-// The one main window, for the other windows.
-extern Thlavni* hlavni;
 
 } // namespace halvek::gui

@@ -25,68 +25,6 @@ int Uroven(Zavaznost z) {
 
 } // namespace
 
-void ZnackyTabulky::RadkyPodleOtisku::Vycisti() {
-    polozky_ = {};
-    pocet_ = 0;
-    obsazeno_ = 0;
-}
-
-void ZnackyTabulky::RadkyPodleOtisku::Rezervuj(std::size_t pocet) {
-    if (2 * (obsazeno_ - pocet_ + pocet) > polozky_.size()) {
-        Zvetsi(pocet);
-    }
-}
-
-void ZnackyTabulky::RadkyPodleOtisku::Zvetsi(std::size_t pocet) {
-    std::size_t velikost = 64;
-    while (velikost < 2 * pocet) {
-        velikost *= 2;
-    }
-    std::vector<Polozka, AlokatorVelkych<Polozka>> stare(velikost);
-    stare.swap(polozky_);
-    obsazeno_ = 0;
-    pocet_ = 0;
-    for (const Polozka& p : stare) {
-        if (p.radek != Prazdna && p.radek != Smazana) {
-            Vloz(p);
-        }
-    }
-}
-
-void ZnackyTabulky::RadkyPodleOtisku::Pridej(std::uint64_t otisk, std::size_t radek) {
-    // At most half full, deleted ones counted, so a search ends soon.
-    if (2 * (obsazeno_ + 1) > polozky_.size()) {
-        Zvetsi(2 * (pocet_ + 1));
-    }
-    Vloz({Znacka(otisk), static_cast<std::uint32_t>(radek)});
-}
-
-void ZnackyTabulky::RadkyPodleOtisku::Vloz(Polozka p) {
-    const std::size_t maska = polozky_.size() - 1;
-    std::size_t i = p.znacka & maska;
-    while (polozky_[i].radek != Prazdna && polozky_[i].radek != Smazana) {
-        i = (i + 1) & maska;
-    }
-    obsazeno_ += polozky_[i].radek == Prazdna ? 1 : 0;
-    polozky_[i] = p;
-    ++pocet_;
-}
-
-void ZnackyTabulky::RadkyPodleOtisku::Odeber(std::uint64_t otisk, std::size_t radek) {
-    if (polozky_.empty()) {
-        return;
-    }
-    const std::size_t maska = polozky_.size() - 1;
-    const std::uint32_t znacka = Znacka(otisk);
-    for (std::size_t i = znacka & maska; polozky_[i].radek != Prazdna; i = (i + 1) & maska) {
-        if (polozky_[i].znacka == znacka && polozky_[i].radek == radek) {
-            polozky_[i].radek = Smazana;
-            --pocet_;
-            return;
-        }
-    }
-}
-
 void ZnackyTabulky::Zapocti(const Radek& r, int znamenko) {
     std::size_t chyby = 0;
     std::size_t upozorneni = r.duplicita ? 1 : 0;
@@ -104,13 +42,14 @@ void ZnackyTabulky::Zapocti(const Radek& r, int znamenko) {
     }
 }
 
-void ZnackyTabulky::Oznac(const TabulkaPrikazu& tabulka, std::size_t radek) {
-    RadekPrikazu& r = prvni_;
-    tabulka.NactiRadek(radek, r);
+std::optional<std::size_t> ZnackyTabulky::Oznac(const TabulkaPrikazu& tabulka, std::size_t radek) {
     std::vector<Nalez>& nalezy = Pracovni();
-    Radek z;
     // Only where the findings are; their words are made for a tooltip when it is shown.
-    z.porovnatelny = ZkontrolujRadekVse(r, radek + 1, *banky_, nalezy, z.halere, false);
+    const VysledekRadku v =
+        ZkontrolujRadek(tabulka.Pohled(radek), radek + 1, *banky_, nalezy, false);
+    Radek z;
+    z.porovnatelny = v.bezChyby;
+    z.halere = v.halere;
     for (const Nalez& n : nalezy) {
         if (n.pole >= 1 && n.pole <= PocetPoli) {
             const int posun = 2 * n.pole;
@@ -119,60 +58,31 @@ void ZnackyTabulky::Oznac(const TabulkaPrikazu& tabulka, std::size_t radek) {
             z.pole = static_cast<std::uint16_t>((z.pole & ~(3 << posun)) | (nova << posun));
         }
     }
+    std::optional<std::size_t> bylPrvni;
     if (z.porovnatelny) {
-        z.otisk = OtiskPlatby(KlicDuplicity(r), z.halere);
+        bylPrvni = platby_.Pridej(radek, v.klic, v.halere);
+        z.duplicita = platby_.PrvniStejna(radek).has_value();
     }
     radky_[radek] = z;
-}
-
-bool ZnackyTabulky::StejnaPlatba(const TabulkaPrikazu& tabulka, std::size_t a,
-                                 std::size_t b) const {
-    if (!radky_[a].porovnatelny || !radky_[b].porovnatelny ||
-        radky_[a].halere != radky_[b].halere) {
-        return false;
+    if (bylPrvni) {
+        ObnovDuplicitu(*bylPrvni);
     }
-    tabulka.NactiRadek(a, prvni_);
-    tabulka.NactiRadek(b, druhy_);
-    return KlicDuplicity(prvni_) == KlicDuplicity(druhy_);
+    return bylPrvni;
 }
 
-long ZnackyTabulky::PrvniStejna(const TabulkaPrikazu& tabulka, std::size_t radek) const {
-    long prvni = -1;
-    const std::uint64_t otisk = radky_[radek].otisk;
-    podleOtisku_.ProKazdy(otisk, [&](std::size_t jiny) {
-        if (jiny < radek && radky_[jiny].otisk == otisk &&
-            (prvni < 0 || jiny < static_cast<std::size_t>(prvni)) &&
-            StejnaPlatba(tabulka, jiny, radek)) {
-            prvni = static_cast<long>(jiny);
-        }
-    });
-    return prvni;
-}
-
-std::pair<std::size_t, std::size_t> ZnackyTabulky::OznacDuplicity(const TabulkaPrikazu& tabulka,
-                                                                  std::uint64_t otisk) {
-    std::size_t min = std::numeric_limits<std::size_t>::max();
-    std::size_t max = 0;
-    podleOtisku_.ProKazdy(otisk, [&](std::size_t i) {
-        Radek& r = radky_[i];
-        if (r.otisk != otisk) {
-            return;
-        }
-        const bool duplicita = PrvniStejna(tabulka, i) >= 0;
-        if (duplicita != r.duplicita) {
-            Zapocti(r, -1);
-            r.duplicita = duplicita;
-            Zapocti(r, +1);
-        }
-        min = std::min(min, i);
-        max = std::max(max, i);
-    });
-    return {min, max};
+void ZnackyTabulky::ObnovDuplicitu(std::size_t radek) {
+    Radek& r = radky_[radek];
+    const bool duplicita = platby_.PrvniStejna(radek).has_value();
+    if (duplicita != r.duplicita) {
+        Zapocti(r, -1);
+        r.duplicita = duplicita;
+        Zapocti(r, +1);
+    }
 }
 
 void ZnackyTabulky::Prepocitej(const TabulkaPrikazu& tabulka) {
     radky_.clear();
-    podleOtisku_.Vycisti();
+    platby_.Vycisti();
     chyby_ = 0;
     upozorneni_ = 0;
     Pridej(tabulka, 0);
@@ -180,60 +90,32 @@ void ZnackyTabulky::Prepocitej(const TabulkaPrikazu& tabulka) {
 
 void ZnackyTabulky::Pridej(const TabulkaPrikazu& tabulka, std::size_t od) {
     radky_.resize(tabulka.PocetRadku());
-    podleOtisku_.Rezervuj(radky_.size());
-    auto dokonci = [&](std::size_t i) {
-        Radek& r = radky_[i];
-        if (r.porovnatelny) {
-            // Rows come in order, so only an earlier row can make this one a duplicate.
-            r.duplicita = PrvniStejna(tabulka, i) >= 0;
-            podleOtisku_.Pridej(r.otisk, i);
-        }
-        Zapocti(r, +1);
-    };
-    // A row's slot is far off in memory: it is fetched while the next row is checked, and
-    // only then looked at.
     for (std::size_t i = od; i < radky_.size(); ++i) {
         Oznac(tabulka, i);
-        if (radky_[i].porovnatelny) {
-            podleOtisku_.Predcti(radky_[i].otisk);
-        }
-        if (i > od) {
-            dokonci(i - 1);
-        }
-    }
-    if (radky_.size() > od) {
-        dokonci(radky_.size() - 1);
+        Zapocti(radky_[i], +1);
     }
 }
 
 std::pair<std::size_t, std::size_t> ZnackyTabulky::Zmena(const TabulkaPrikazu& tabulka,
                                                          std::size_t radek) {
-    Radek& stary = radky_[radek];
-    Zapocti(stary, -1);
-    const bool bylPorovnatelny = stary.porovnatelny;
-    const std::uint64_t staryOtisk = stary.otisk;
-    if (bylPorovnatelny) {
-        podleOtisku_.Odeber(staryOtisk, radek);
-    }
-    Oznac(tabulka, radek);
-    Radek& novy = radky_[radek];
-    if (novy.porovnatelny) {
-        podleOtisku_.Pridej(novy.otisk, radek);
-    }
-    Zapocti(novy, +1);
     std::pair<std::size_t, std::size_t> rozsah{radek, radek};
-    auto rozsir = [&rozsah](std::pair<std::size_t, std::size_t> r) {
-        if (r.first <= r.second) {
-            rozsah.first = std::min(rozsah.first, r.first);
-            rozsah.second = std::max(rozsah.second, r.second);
+    auto obnov = [&](std::optional<std::size_t> jiny) {
+        if (jiny) {
+            ObnovDuplicitu(*jiny);
+            rozsah.first = std::min(rozsah.first, *jiny);
+            rozsah.second = std::max(rozsah.second, *jiny);
         }
     };
-    if (bylPorovnatelny) {
-        rozsir(OznacDuplicity(tabulka, staryOtisk));
-    }
-    if (novy.porovnatelny && (!bylPorovnatelny || novy.otisk != staryOtisk)) {
-        rozsir(OznacDuplicity(tabulka, novy.otisk));
-    }
+    Zapocti(radky_[radek], -1);
+    // The row it paid the same as (or that paid the same as it) and the one it now does.
+    const std::optional<std::size_t> drivePrvni = platby_.PrvniStejna(radek);
+    obnov(platby_.Odeber(radek));
+    radky_[radek] = Radek();
+    const std::optional<std::size_t> bylPrvni = Oznac(tabulka, radek);
+    Zapocti(radky_[radek], +1);
+    obnov(bylPrvni);
+    obnov(drivePrvni);
+    obnov(platby_.PrvniStejna(radek));
     return rozsah;
 }
 
@@ -261,8 +143,7 @@ std::string ZnackyTabulky::PopisBunky(const TabulkaPrikazu& tabulka, std::size_t
         }
         popis += s;
     };
-    RadekPrikazu r;
-    tabulka.NactiRadek(radek, r);
+    const PohledRadku r = tabulka.Pohled(radek);
     if (pole == PoleSmerovyKod) {
         if (const std::string* banka = banky_->Nazev(r[PoleSmerovyKod - 1])) {
             // The code as the writer pads it: "800" is "0800".
@@ -273,17 +154,15 @@ std::string ZnackyTabulky::PopisBunky(const TabulkaPrikazu& tabulka, std::size_t
         return popis;
     }
     std::vector<Nalez>& nalezy = Pracovni();
-    std::int64_t halere = 0;
-    ZkontrolujRadekVse(r, radek + 1, *banky_, nalezy, halere);
+    ZkontrolujRadek(r, radek + 1, *banky_, nalezy);
     for (const Nalez& n : nalezy) {
         if (n.pole == pole) {
             pridej(n.duvod);
         }
     }
     if (pole == PoleCastka && radky_[radek].duplicita) {
-        const long prvni = PrvniStejna(tabulka, radek);
-        if (prvni >= 0) {
-            pridej(NalezDuplicity(radek + 1, static_cast<std::size_t>(prvni) + 1).duvod);
+        if (const auto prvni = platby_.PrvniStejna(radek)) {
+            pridej(NalezDuplicity(radek + 1, *prvni + 1).duvod);
         }
     }
     return popis;
@@ -302,8 +181,8 @@ long ZnackyTabulky::DalsiOznaceny(long radek) const {
 }
 
 std::string PopisPoctu(std::size_t chyby, std::size_t upozorneni) {
-    const char* tvar = chyby == 1 ? "chyba" : (chyby >= 2 && chyby <= 4 ? "chyby" : "chyb");
-    return std::to_string(chyby) + " " + tvar + ", " + std::to_string(upozorneni) + " upozornění";
+    return PocetSlovy(chyby, "chyba", "chyby", "chyb") + ", " + std::to_string(upozorneni) +
+           " upozornění";
 }
 
 } // namespace halvek::gui

@@ -1,6 +1,6 @@
 #include "order_model.h"
 
-#include "amount.h"
+#include "amount_hellers.h"
 #include "number_format.h"
 
 #include <QColor>
@@ -25,61 +25,6 @@ const Sloupec& PopisSloupce(int pole) {
     return Sloupce[pole - 1];
 }
 
-namespace {
-
-// The hellers of an Amount text ("-", at most 18 digits, the decimal separator, two decimals).
-bool HalereTextuCastky(std::string_view castka, char desetinny, std::int64_t& halere) {
-    const bool zaporna = !castka.empty() && castka.front() == '-';
-    castka.remove_prefix(zaporna ? 1 : 0);
-    const std::size_t n = castka.size();
-    if (n < 4 || n > 19 || castka[n - 3] != desetinny) {
-        return false;
-    }
-    std::int64_t h = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i == n - 3) {
-            continue;
-        }
-        if (castka[i] < '0' || castka[i] > '9') {
-            return false;
-        }
-        h = h * 10 + (castka[i] - '0');
-    }
-    halere = zaporna ? -h : h;
-    return true;
-}
-
-// Adds unless the sum would leave 64 bits; the sum is then unchanged.
-bool Pricti(std::int64_t& soucet, std::int64_t h) {
-    if ((h > 0 && soucet > std::numeric_limits<std::int64_t>::max() - h) ||
-        (h < 0 && soucet < std::numeric_limits<std::int64_t>::min() - h)) {
-        return false;
-    }
-    soucet += h;
-    return true;
-}
-
-// What one amount cell adds to the total; false when it is no plain number of hellers and only
-// the whole sum can say (normalised text beyond 64 bits).
-bool HalereProSoucet(std::string_view castka, char desetinny, std::int64_t& h) {
-    h = 0;
-    if (castka.empty()) {
-        return true;
-    }
-    // Amount text of up to 15 digits is what UpravCastku would make of it: read directly.
-    const std::size_t cislic = castka.size() - 1 - (castka.front() == '-' ? 1 : 0);
-    if (cislic <= 15 && HalereTextuCastky(castka, desetinny, h)) {
-        return true;
-    }
-    if (HalereTextuCastky(UpravCastku(castka), desetinny, h)) {
-        return true;
-    }
-    h = 0;
-    return false;
-}
-
-} // namespace
-
 // Cells the export would refuse, and cells the bank may refuse.
 const QColor BarvaChyby(0xF4, 0xB4, 0xB4);
 const QColor BarvaUpozorneni(0xFF, 0xD8, 0x8A);
@@ -102,9 +47,7 @@ void ModelTabulky::PrictiRadky(std::size_t od, std::size_t odZnacek) {
         // Cached for another number format, or from scratch.
         desetinny_ = desetinny;
         halere_.clear();
-        soucet_ = 0;
-        pocetZvlastnich_ = 0;
-        presny_ = true;
+        soucet_.Vycisti();
         od = 0;
     }
     const std::size_t pocet = tabulka_.PocetRadku();
@@ -115,22 +58,16 @@ void ModelTabulky::PrictiRadky(std::size_t od, std::size_t odZnacek) {
 }
 
 void ModelTabulky::Zapocitej(std::size_t radek, int znamenko, bool zeZnacek) {
-    if (znamenko > 0) {
-        std::int64_t h = 0;
-        // The marks have read the amount of a row the export takes as it is.
-        if (!(zeZnacek && znacky_.Halere(radek, h)) &&
-            !HalereProSoucet(tabulka_.Pole(radek, PoleCastka), desetinny_, h)) {
-            ++pocetZvlastnich_;
-            h = Zvlastni;
-        }
-        halere_[radek] = h;
-    }
-    const std::int64_t h = halere_[radek];
-    if (h == Zvlastni) {
-        pocetZvlastnich_ -= znamenko < 0 ? 1 : 0;
+    if (znamenko < 0) {
+        soucet_.Odecti(halere_[radek]);
         return;
     }
-    presny_ = presny_ && Pricti(soucet_, znamenko > 0 ? h : -h);
+    std::int64_t h = 0;
+    // The marks have read the amount of a row the export takes as it is.
+    halere_[radek] = zeZnacek && znacky_.Halere(radek, h)
+                         ? std::optional<std::int64_t>(h)
+                         : HalereCastky(tabulka_.Pole(radek, PoleCastka));
+    soucet_.Pricti(halere_[radek]);
 }
 
 double ModelTabulky::Soucet() const {
@@ -138,26 +75,15 @@ double ModelTabulky::Soucet() const {
         // The marks were read under the old format: every amount is read again.
         const_cast<ModelTabulky*>(this)->PrictiRadky(0, tabulka_.PocetRadku());
     }
-    if (presny_ && pocetZvlastnich_ == 0) {
-        return static_cast<double>(soucet_) / 100;
+    if (const auto halere = soucet_.Halere()) {
+        return static_cast<double>(*halere) / 100;
     }
-    // Beyond 64 bits of hellers, or texts that only the general rule reads: row by row, as
-    // the export would read them.
-    std::int64_t halere = 0;
-    double navic = 0;
+    // Beyond 64 bits of hellers: every cell read again.
+    SoucetVsech vse;
     for (std::size_t i = 0; i < tabulka_.PocetRadku(); ++i) {
-        const std::string_view castka = tabulka_.Pole(i, PoleCastka);
-        std::int64_t h = 0;
-        if (HalereProSoucet(castka, desetinny_, h) && Pricti(halere, h)) {
-            continue;
-        }
-        try {
-            navic += PrevedNaCislo(UpravCastku(castka));
-        } catch (const std::exception&) {
-            // Not a number even after normalising: it counts as 0, as the export refuses it.
-        }
+        vse.Pridej(tabulka_.Pole(i, PoleCastka));
     }
-    return static_cast<double>(halere) / 100 + navic;
+    return vse.Korun();
 }
 
 void ModelTabulky::Vycisti() {

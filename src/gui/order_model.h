@@ -1,12 +1,13 @@
 #pragma once
 
+#include "amount_hellers.h"
 #include "order_marks.h"
 #include "order_table.h"
 
 #include <QAbstractTableModel>
 
 #include <cstdint>
-#include <limits>
+#include <optional>
 #include <vector>
 
 namespace halvek::gui {
@@ -49,12 +50,9 @@ private:
 
     TabulkaPrikazu tabulka_;
     ZnackyTabulky znacky_;
-    // Each row's amount in hellers; Zvlastni for a text only the whole sum can read.
-    static constexpr std::int64_t Zvlastni = std::numeric_limits<std::int64_t>::min();
-    std::vector<std::int64_t, AlokatorVelkych<std::int64_t>> halere_;
-    std::int64_t soucet_ = 0;
-    std::size_t pocetZvlastnich_ = 0;
-    bool presny_ = true; // false once the running sum left 64 bits
+    // Each row's amount in hellers, as it went into the sum.
+    std::vector<std::optional<std::int64_t>, AlokatorVelkych<std::optional<std::int64_t>>> halere_;
+    SoucetCastek soucet_;
     char desetinny_ = 0;
 };
 

@@ -190,10 +190,19 @@ private:
     FormatCisla puvodni_;
 };
 
+// Every row of the table, copied.
+inline std::vector<RadekPrikazu> Radky(const TabulkaPrikazu& t) {
+    std::vector<RadekPrikazu> v;
+    for (std::size_t i = 0; i < t.PocetRadku(); ++i) {
+        v.push_back(t.Radek(i));
+    }
+    return v;
+}
+
 // Rows as "field|field|...", so an expectation reads at a glance.
 inline std::vector<std::string> RadkyJakoText(const TabulkaPrikazu& t) {
     std::vector<std::string> vysledek;
-    for (const auto& r : t.Radky()) {
+    for (const auto& r : Radky(t)) {
         std::string s;
         for (std::size_t i = 0; i < r.size(); ++i) {
             s += (i ? "|" : "") + r[i];

@@ -1,4 +1,5 @@
 #include "amount.h"
+#include "amount_hellers.h"
 #include "checks.h"
 #include "error.h"
 #include "number_format.h"
@@ -304,7 +305,8 @@ TEST(UpravCastku, QuickWayAgreesWithTheGeneralRule) {
             const double b = testovaci::TextNaCisloObecne(t);
             EXPECT_TRUE(std::memcmp(&a, &b, sizeof a) == 0)
                 << "[" << t << "] " << a << " " << b << " " << format.desetinnyOddelovac;
-            EXPECT_EQ(HalereCastky(t), HalereProSoubor(obecne)) << t;
+            EXPECT_EQ(HalereCastky(t), HalereCastky(obecne)) << t;
+            EXPECT_EQ(HalereProSoubor(t), HalereProSoubor(obecne)) << t;
             if (const auto setiny = SetinyProsteCastky(t)) {
                 EXPECT_EQ(FormatujCastku(static_cast<double>(*setiny) / 100), obecne) << t;
             }

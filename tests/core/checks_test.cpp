@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+#include <random>
+
 using namespace halvek;
 using halvek::test::Tabulka;
 
@@ -273,31 +277,69 @@ TEST(ZkontrolujDavku, EmptyBatchAndTooLargeSum) {
 
 } // namespace
 
-// Many rows: the records are kept and sorted in blocks, so rows far apart (in different
-// blocks) pay the same as rows close together do. Every key and amount decides, and the
-// earliest row is named.
-TEST(HledaniDuplicit, RowsFarApartAndCloseTogether) {
-    HledaniDuplicit h;
-    constexpr std::size_t Pocet = 200000;
-    constexpr std::uint64_t Ruznych = 70001; // so equal rows fall into other blocks
-    std::vector<std::pair<std::size_t, std::size_t>> ocekavane;
-    for (std::size_t i = 0; i < Pocet; ++i) {
-        const std::uint64_t k = i % Ruznych;
-        // Odd keys differ in one part each time: never the same payment.
-        const bool jiny = k % 2 == 1;
-        KlicPrikazu klic{
-            {k % 7, 2000000000 + k}, static_cast<std::uint32_t>(k % 9999), jiny ? i : k};
-        h.Pridej(klic, static_cast<std::int64_t>(k * 100 + 1), i + 1);
-        if (!jiny && i >= Ruznych) {
-            ocekavane.emplace_back(i + 1, k + 1);
+// Rows added and taken away in any order, as the window's edits do: after every step each row
+// names the earliest row that pays what it pays, as a search of all rows would. Few keys and
+// amounts, so many rows pay the same; a key differing in one part, or the amount, never does.
+TEST(RejstrikPlateb, EarliestEqualRowFollowsEveryAdditionAndRemoval) {
+    constexpr std::size_t Radku = 3000;
+    std::mt19937 nahoda(7);
+    struct Platba {
+        KlicPrikazu klic;
+        std::int64_t halere;
+        bool operator==(const Platba&) const = default;
+    };
+    const Platba druhy[] = {
+        {{{0, 2000000000}, 800, 1}, 100},
+        {{{0, 2000000000}, 800, 1}, 101},                         // the amount alone
+        {{{1, 2000000000}, 800, 1}, 100},                         // the prefix alone
+        {{{0, 2000000000}, 100, 1}, 100},                         // the bank code alone
+        {{{0, 2000000000}, 800, 2}, 100},                         // the variable symbol alone
+        {{{999999, 9999999999}, 9999, 9999999999}, 999999999999}, // the largest the file takes
+    };
+    std::vector<std::optional<Platba>> vzor(Radku);
+    RejstrikPlateb r;
+    auto over = [&](std::size_t krok) {
+        for (std::size_t i = 0; i < Radku; ++i) {
+            std::optional<std::size_t> prvni;
+            for (std::size_t j = 0; j < i && vzor[i] && !prvni; ++j) {
+                if (vzor[j] == vzor[i]) {
+                    prvni = j;
+                }
+            }
+            ASSERT_EQ(r.PrvniStejna(i), prvni) << "řádek " << i << ", krok " << krok;
+        }
+    };
+    for (std::size_t krok = 0; krok < 12000; ++krok) {
+        const std::size_t i = nahoda() % Radku;
+        if (nahoda() % 3 == 0) {
+            r.Odeber(i);
+            vzor[i].reset();
+        } else {
+            const Platba& p = druhy[nahoda() % std::size(druhy)];
+            r.Pridej(i, p.klic, p.halere);
+            vzor[i] = p;
+        }
+        if (krok % 1500 == 0) {
+            over(krok);
         }
     }
-    // The amount alone makes another payment; the largest amount the file takes compares.
-    h.Pridej({{0, 2000000000}, 0, 0}, 2, Pocet + 1);
-    h.Pridej({{0, 2000000000}, 0, 0}, 1, Pocet + 2);
-    ocekavane.emplace_back(Pocet + 2, 1);
-    h.Pridej({{999999, 9999999999}, 9999, 9999999999}, 999999999999, Pocet + 3);
-    h.Pridej({{999999, 9999999999}, 9999, 9999999999}, 999999999999, Pocet + 4);
-    ocekavane.emplace_back(Pocet + 4, Pocet + 3);
-    EXPECT_EQ(h.Duplicity(), ocekavane);
+    over(12000);
+}
+
+// A hundred thousand rows of one payment: each is answered at once, not by walking the others
+// (which would take minutes here), and taking the earliest away names the next one.
+TEST(RejstrikPlateb, ManyRowsOfOnePayment) {
+    constexpr std::size_t Radku = 100000;
+    RejstrikPlateb r;
+    const KlicPrikazu klic{{19, 2000145399}, 800, 123};
+    for (std::size_t i = 0; i < Radku; ++i) {
+        EXPECT_EQ(r.Pridej(i, klic, 10000), std::nullopt);
+        ASSERT_EQ(r.PrvniStejna(i), i == 0 ? std::nullopt : std::optional<std::size_t>(0));
+    }
+    EXPECT_EQ(r.Odeber(0), std::optional<std::size_t>(1));
+    EXPECT_EQ(r.PrvniStejna(1), std::nullopt);
+    EXPECT_EQ(r.PrvniStejna(Radku - 1), std::optional<std::size_t>(1));
+    // A row added back before the earliest leads again, and says whom it replaced.
+    EXPECT_EQ(r.Pridej(0, klic, 10000), std::optional<std::size_t>(1));
+    EXPECT_EQ(r.PrvniStejna(1), std::optional<std::size_t>(0));
 }

@@ -1,5 +1,6 @@
 #include "error.h"
 #include "export.h"
+#include "export_support.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -166,10 +167,10 @@ TEST(ZkontrolujExport, SumAndSettings) {
               ChybaExportu::Druh::Nastaveni);
 }
 
-TEST(VytvorRadkyABO, AmountsAreNormalisedBeforeTheWriter) {
+TEST(RadkyABO, AmountsAreNormalisedBeforeTheWriter) {
     test::SFormatem f(test::CeskyFormat);
     const auto radky =
-        VytvorRadkyABO(Tabulka({S(3, "150,5"), S(3, "150"), S(3, " 1 234,5 Kč"), S(3, "12.5")}),
+        test::RadkyABO(Tabulka({S(3, "150,5"), S(3, "150"), S(3, " 1 234,5 Kč"), S(3, "12.5")}),
                        Klient(), Datum{2025, 6, 10});
     ASSERT_EQ(radky.size(), 9u);
     EXPECT_EQ(radky[2], "2 000019-1122334455 00000000154750 100625");
@@ -179,46 +180,48 @@ TEST(VytvorRadkyABO, AmountsAreNormalisedBeforeTheWriter) {
     EXPECT_EQ(radky[6].substr(18, 12), "000000001250");
 }
 
-TEST(VytvorRadkyABO, FormatWithDecimalPointWritesTheSameHellers) {
+TEST(RadkyABO, FormatWithDecimalPointWritesTheSameHellers) {
     test::SFormatem f(test::AnglickyFormat);
     const auto radky =
-        VytvorRadkyABO(Tabulka({S(3, "12,50"), S(3, "7.5")}), Klient(), Datum{2025, 6, 10});
+        test::RadkyABO(Tabulka({S(3, "12,50"), S(3, "7.5")}), Klient(), Datum{2025, 6, 10});
     EXPECT_EQ(radky[2], "2 000019-1122334455 00000000002000 100625");
     EXPECT_EQ(radky[3].substr(18, 12), "000000001250");
     EXPECT_EQ(radky[4].substr(18, 12), "000000000750");
 }
 
-TEST(VytvorRadkyABO, TheSumOfManyAmountsIsExact) {
+TEST(RadkyABO, TheSumOfManyAmountsIsExact) {
     test::SFormatem f(test::CeskyFormat);
     TabulkaPrikazu t = Tabulka(std::vector<RadekPrikazu>(100000, S(3, "0,10")));
     t.Zapis(0, PoleCastka, "9999999999,99");
-    const auto radky = VytvorRadkyABO(t, Klient(), Datum{2025, 6, 10});
+    const auto radky = test::RadkyABO(t, Klient(), Datum{2025, 6, 10});
     // 9 999 999 999,99 + 99 999 × 0,10
     EXPECT_EQ(radky[2], "2 000019-1122334455 01000000999989 100625");
 }
 
-TEST(VytvorRadkyABO, OneOrderHasItsOwnLayout) {
+TEST(RadkyABO, OneOrderHasItsOwnLayout) {
     test::SFormatem f(test::CeskyFormat);
-    const auto radky = VytvorRadkyABO(Tabulka({Dobry}), Klient(), Datum{2025, 6, 10});
+    const auto radky = test::RadkyABO(Tabulka({Dobry}), Klient(), Datum{2025, 6, 10});
     ASSERT_EQ(radky.size(), 6u);
     EXPECT_EQ(radky[2], "2  00000000150000 100625");
     EXPECT_EQ(radky[3].substr(0, 18), "000019-1122334455 ");
 }
 
 TEST(SouborABO, BytesAndAtomicWrite) {
-    EXPECT_EQ(BajtySouboruABO({"Nájem 日", "", "5 +"}), "N\xE1jem ?\r\n\r\n5 +\r\n");
-    EXPECT_EQ(BajtySouboruABO({}), "");
+    // Any line end of the edited text ends a line; the file's is CR LF.
+    EXPECT_EQ(BajtySouboruABO("Nájem 日\r\n\n5 +"), "N\xE1jem ?\r\n\r\n5 +\r\n");
+    EXPECT_EQ(BajtySouboruABO("a\rb\n"), "a\r\nb\r\n\r\n");
+    EXPECT_EQ(BajtySouboruABO(""), "\r\n");
 
     test::DocasnaSlozka d;
     const std::string cesta = d.Cesta("2025-06-10.abo");
     test::Zapis(cesta, "stary");
-    UlozSouborABO(cesta, {"a", "b"});
+    UlozSouborABO(cesta, "a\nb");
     EXPECT_EQ(test::Precti(cesta), "a\r\nb\r\n");
 
     // Cannot replace a folder: the error names the file, nothing is left behind.
     std::filesystem::create_directories(d.Cesta("slozka.abo/x"));
     try {
-        UlozSouborABO(d.Cesta("slozka.abo"), {"a"});
+        UlozSouborABO(d.Cesta("slozka.abo"), "a");
         FAIL();
     } catch (const Chyba& e) {
         EXPECT_NE(std::string(e.what()).find(d.Cesta("slozka.abo")), std::string::npos);
@@ -228,14 +231,14 @@ TEST(SouborABO, BytesAndAtomicWrite) {
               2);
 }
 
-TEST(VytvorRadkyABO, ControlCharactersNeverSplitOrForgeALine) {
+TEST(RadkyABO, ControlCharactersNeverSplitOrForgeALine) {
     test::SFormatem f(test::CeskyFormat);
     Nastaveni n = Klient();
     n.NazevKlienta = "FIRMA\r\n2 X";
     RadekPrikazu forged = S(7, std::string("A\r\n2  99999999999999 100625"));
     RadekPrikazu nul = S(7, std::string("x\0y\x1B\x7F\t", 6));
-    for (const auto& radky : {VytvorRadkyABO(Tabulka({forged, nul}), n, Datum{2025, 6, 10}),
-                              VytvorRadkyABO(Tabulka({forged}), n, Datum{2025, 6, 10})}) {
+    for (const auto& radky : {test::RadkyABO(Tabulka({forged, nul}), n, Datum{2025, 6, 10}),
+                              test::RadkyABO(Tabulka({forged}), n, Datum{2025, 6, 10})}) {
         for (const std::string& r : radky) {
             for (char c : r) {
                 EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << r;
@@ -243,96 +246,12 @@ TEST(VytvorRadkyABO, ControlCharactersNeverSplitOrForgeALine) {
         }
         EXPECT_EQ(radky.front().substr(10, 20), "FIRMA  2 X          ");
     }
-    const auto radky = VytvorRadkyABO(Tabulka({forged, nul}), n, Datum{2025, 6, 10});
+    const auto radky = test::RadkyABO(Tabulka({forged, nul}), n, Datum{2025, 6, 10});
     ASSERT_EQ(radky.size(), 7u);
     EXPECT_NE(radky[3].find(" A  2  99999999999999 100625|"), std::string::npos) << radky[3];
     EXPECT_NE(radky[4].find(" x y   |x y   "), std::string::npos) << radky[4];
     // Lines edited in the preview are cleaned on their way into the file as well.
-    EXPECT_EQ(BajtySouboruABO({std::string("a\r\nb\0c", 6)}), "a  b c\r\n");
-}
-
-} // namespace
-
-namespace {
-
-// Rows of every kind the writer may meet: plain and other amounts, letters the code page holds
-// and does not, bytes that are no UTF-8, control and filtered characters, long fields.
-std::vector<RadekPrikazu> PestreRadky(std::size_t pocet) {
-    const std::vector<std::string> kousky = {"1",
-                                             "0",
-                                             "9",
-                                             "-",
-                                             "/",
-                                             ",",
-                                             ".",
-                                             " ",
-                                             "\t",
-                                             "\n",
-                                             "\x7F",
-                                             "\x01",
-                                             "č",
-                                             "Ž",
-                                             "€",
-                                             "\xE2\x84\xA2",
-                                             "\xF0\x9F\x98\x80",
-                                             "\xC3",
-                                             "\xA1",
-                                             "\xE2\x80",
-                                             "\xFF",
-                                             "(",
-                                             "|",
-                                             "#",
-                                             "ˇ",
-                                             "°",
-                                             "e",
-                                             "12,5",
-                                             "1 500",
-                                             "19-",
-                                             "/0800",
-                                             "abc",
-                                             "9999999999",
-                                             "Nájem"};
-    std::vector<RadekPrikazu> radky;
-    std::uint64_t stav = 7;
-    auto dalsi = [&stav](std::uint64_t n) {
-        stav = stav * 6364136223846793005ull + 1442695040888963407ull;
-        return (stav >> 33) % n;
-    };
-    for (std::size_t i = 0; i < pocet; ++i) {
-        RadekPrikazu r = Dobry;
-        r[6] = "Faktura č. " + std::to_string(i) + " (červen) ";
-        for (std::size_t pole = 0; pole < r.size(); ++pole) {
-            if (dalsi(3) == 0) {
-                std::string text;
-                const std::uint64_t delka = dalsi(pole == 6 ? 60 : 20);
-                for (std::uint64_t k = 0; k < delka; ++k) {
-                    text += kousky[dalsi(kousky.size())];
-                }
-                r[pole] = text;
-            }
-        }
-        radky.push_back(r);
-    }
-    return radky;
-}
-
-TEST(BajtyABO, OnePassGivesTheBytesOfTheLines) {
-    const auto radky = PestreRadky(400);
-    for (const FormatCisla format : {test::CeskyFormat, test::AnglickyFormat}) {
-        test::SFormatem f(format);
-        for (int zpravy = 0; zpravy < 4; ++zpravy) {
-            Nastaveni n = Klient();
-            n.ZpravaProPrijemce = zpravy & 1;
-            n.ZpravaProOdesilatele = zpravy & 2;
-            for (std::size_t pocet : {0, 1, 2, 3, 400}) {
-                const TabulkaPrikazu t =
-                    Tabulka(std::vector<RadekPrikazu>(radky.begin(), radky.begin() + pocet));
-                const Datum d{2025, 6, 10};
-                EXPECT_EQ(BajtyABO(t, n, d), BajtySouboruABO(VytvorRadkyABO(t, n, d)))
-                    << pocet << " rows, messages " << zpravy;
-            }
-        }
-    }
+    EXPECT_EQ(BajtySouboruABO(std::string("a\tb\0c\x1B", 6)), "a b c \r\n");
 }
 
 } // namespace

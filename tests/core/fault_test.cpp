@@ -28,7 +28,7 @@ using halvek::test::Precti;
 
 namespace {
 
-const std::vector<std::string> Radky{"UHL1 nový", "5 +"};
+const std::string Radky = "UHL1 nový\n5 +";
 
 // Saves with the ABO writer and the settings save; each must name the file and leave the
 // old file byte for byte as it was.

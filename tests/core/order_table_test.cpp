@@ -81,15 +81,18 @@ TEST(TabulkaPrikazu, KazdaZmenaPoliJakoVSeznamuRadku) {
         }
         if (krok % 1000 == 0) {
             OcekavejStejne(t, vzor, "krok " + std::to_string(krok));
-            ASSERT_EQ(t.Radky(), vzor) << "krok " << krok;
+            ASSERT_EQ(test::Radky(t), vzor) << "krok " << krok;
+            for (std::size_t i = 0; i < vzor.size(); ++i) {
+                ASSERT_EQ(t.Pohled(i), Pohled(vzor[i])) << "krok " << krok << ", řádek " << i;
+            }
         }
     }
     OcekavejStejne(t, vzor, "na konci");
-    EXPECT_EQ(t.Radky(), vzor);
+    EXPECT_EQ(test::Radky(t), vzor);
     // A copy is a table of its own.
     TabulkaPrikazu kopie = t;
     t.Zapis(0, PoleZprava, "jen v originálu");
-    EXPECT_EQ(kopie.Radky(), vzor);
+    EXPECT_EQ(test::Radky(kopie), vzor);
     EXPECT_EQ(t.Pole(0, PoleZprava), "jen v originálu");
 }
 
@@ -119,21 +122,20 @@ TEST(TabulkaPrikazu, MnohoRadkuAVelkyText) {
     EXPECT_EQ(t.Pole(5001, PoleCisloUctu), "1000005001");
 }
 
-// Rows handed out whole follow every change made after them.
-TEST(TabulkaPrikazu, RadkyPoZmeneNoveHodnoty) {
+// A row read where it lies shows each change made before it is read; a row of empty fields, or
+// one past the end, too.
+TEST(TabulkaPrikazu, RadekNaMisteAPoZmene) {
     TabulkaPrikazu t = test::Tabulka({{"1", "0800", "10,00"}, {"2", "0100", "20,00"}});
-    EXPECT_EQ(t.Radek(1)[PoleCastka - 1], "20,00");
+    EXPECT_EQ(t.Pohled(1)[PoleCastka - 1], "20,00");
     t.Zapis(1, PoleCastka, "21,00");
+    EXPECT_EQ(t.Pohled(1)[PoleCastka - 1], "21,00");
     EXPECT_EQ(t.Radek(1)[PoleCastka - 1], "21,00");
-    t.PridejRadek();
-    ASSERT_EQ(t.Radky().size(), 3u);
-    EXPECT_EQ(t.Radky()[2], RadekPrikazu{});
+    TabulkaPrikazu prazdne;
+    prazdne.PridejRadek();
+    EXPECT_EQ(prazdne.Pohled(0), PohledRadku{});
     t.Zkrat(1);
-    EXPECT_EQ(t.Radky(), (std::vector<RadekPrikazu>{{"1", "0800", "10,00"}}));
-    t.UvolniRadky();
-    EXPECT_EQ(t.Radky(), (std::vector<RadekPrikazu>{{"1", "0800", "10,00"}}));
-    t.Vycisti();
-    EXPECT_TRUE(t.Radky().empty());
+    EXPECT_EQ(test::Radky(t), (std::vector<RadekPrikazu>{{"1", "0800", "10,00"}}));
+    EXPECT_THROW(static_cast<void>(t.Pohled(1)), ChybaRozsahu);
 }
 
 // A field outside the seven, or a row that is not there: an error, and nothing else changes.
@@ -143,5 +145,5 @@ TEST(TabulkaPrikazu, ZapisMimoTabulkuJeChyba) {
     EXPECT_THROW(t.Zapis(0, 0, "x"), ChybaRozsahu);
     EXPECT_THROW(t.Zapis(1, 1, "x"), ChybaRozsahu);
     EXPECT_THROW(static_cast<void>(t.Pole(1, 1)), ChybaRozsahu);
-    EXPECT_EQ(t.Radky(), (std::vector<RadekPrikazu>{{"1", "0800", "10,00"}}));
+    EXPECT_EQ(test::Radky(t), (std::vector<RadekPrikazu>{{"1", "0800", "10,00"}}));
 }

@@ -1,9 +1,11 @@
-// Reading in pieces and exporting row by row give what reading and exporting the whole table
-// gives: the same rows, the same refusal, the same warnings, the same bytes.
+// Reading in pieces gives what reading the whole text gives, and the export row by row gives what
+// the batch's full check and the writer's own lines give: the same refusal, the same warnings,
+// the same bytes.
 
 #include "checks.h"
 #include "error.h"
 #include "export.h"
+#include "export_support.h"
 #include "json_reader.h"
 #include "order_generator.h"
 #include "stream_export.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace halvek;
@@ -37,7 +40,7 @@ struct Vysledek {
 
 Vysledek Prubezne(const TabulkaPrikazu& t, const Nastaveni& n, const std::string& cesta) {
     PrubeznyExport e(n, {2030, 1, 2}, SeznamBank::Vestaveny(), cesta);
-    for (RadekPrikazu r : t.Radky()) {
+    for (RadekPrikazu r : test::Radky(t)) {
         e.Radek(r);
     }
     Vysledek v;
@@ -45,8 +48,12 @@ Vysledek Prubezne(const TabulkaPrikazu& t, const Nastaveni& n, const std::string
         v.odmitnuti = o->zprava;
         return v;
     }
-    std::size_t pocet = 0;
-    v.upozorneni = e.Upozorneni({2025, 6, 10}, pocet);
+    const std::size_t pocet = e.Upozorneni({2025, 6, 10}, [&v](std::string_view r) {
+        v.upozorneni += r;
+        v.upozorneni += '\n';
+    });
+    EXPECT_EQ(pocet,
+              static_cast<std::size_t>(std::count(v.upozorneni.begin(), v.upozorneni.end(), '\n')));
     v.bajty = e.Dokonci();
     if (!cesta.empty()) {
         v.bajty = test::Precti(cesta);
@@ -55,16 +62,16 @@ Vysledek Prubezne(const TabulkaPrikazu& t, const Nastaveni& n, const std::string
 }
 
 Vysledek Najednou(const TabulkaPrikazu& t, const Nastaveni& n) {
+    const test::VysledekExportu o = test::OdkazovyExport(t, n, {2030, 1, 2});
     Vysledek v;
-    if (auto o = ZkontrolujExport(t, n, {2030, 1, 2})) {
-        v.odmitnuti = o->zprava;
+    if (o.odmitnuti) {
+        v.odmitnuti = o.odmitnuti->zprava;
         return v;
     }
-    for (const Nalez& x :
-         UpozorneniDavky(t, n, {2030, 1, 2}, {2025, 6, 10}, SeznamBank::Vestaveny())) {
-        v.upozorneni += PopisNalezu(x) + '\n';
+    for (const std::string& u : o.upozorneni) {
+        v.upozorneni += u + '\n';
     }
-    v.bajty = BajtyABO(t, n, {2030, 1, 2});
+    v.bajty = o.bajty;
     return v;
 }
 
@@ -96,7 +103,7 @@ TEST(Prubezne, ExportRowByRowAgreesWithTheWholeTable) {
     };
     for (const auto& p : pripady) {
         TabulkaPrikazu t;
-        VlozText(t, p.text);
+        NactiCSVZTextu(t, p.text);
         const Vysledek a = Najednou(t, Firma());
         for (const std::string& cesta : {std::string(), d.Cesta("ven.abo")}) {
             std::filesystem::remove(d.Cesta("ven.abo"));

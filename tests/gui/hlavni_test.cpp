@@ -145,7 +145,6 @@ private slots:
         Thlavni& o = Okno();
         QCOMPARE(o.windowTitle(), QStringLiteral("Halvek"));
         QCOMPARE(o.objectName(), QStringLiteral("hlavni"));
-        QCOMPARE(hlavni, &o);
         QCOMPARE(o.SlozkaProgramu, Slozka());
         QCOMPARE(Pocitadlo(), QStringLiteral("0 z 0"));
         QCOMPARE(Tlacitka(), QStringLiteral("0000"));

@@ -1,3 +1,4 @@
+#include "export_support.h"
 #include "exportabo_f.h"
 #include "gui_test_support.h"
 #include "order_model.h"
@@ -290,13 +291,14 @@ private slots:
         {
             // A week ahead: neither in the past nor too far ahead.
             const QDate zaTyden = QDate::currentDate().addDays(7);
-            Texportabo okno(t, n, Datum{zaTyden.year(), zaTyden.month(), zaTyden.day()});
+            Texportabo okno(Nahled(t, n, Datum{zaTyden.year(), zaTyden.month(), zaTyden.day()}),
+                            Datum{zaTyden.year(), zaTyden.month(), zaTyden.day()});
             okno.show();
             QVERIFY(QTest::qWaitForWindowExposed(&okno));
             QVERIFY(!okno.LB_Upozorneni->isVisible());
         }
         radek("1122334455", "0999");
-        Texportabo okno(t, n, Datum{2020, 1, 31});
+        Texportabo okno(Nahled(t, n, Datum{2020, 1, 31}), Datum{2020, 1, 31});
         okno.show();
         QVERIFY(QTest::qWaitForWindowExposed(&okno));
         QVERIFY(okno.LB_Upozorneni->isVisible());
@@ -308,6 +310,44 @@ private slots:
         QVERIFY(okno.SynEdit1->height() > 2 * okno.LB_Upozorneni->height());
         // The file is the same with or without warnings.
         QCOMPARE(okno.Radky().size(), 7u);
+    }
+
+    void previewListsAThousandWarningsAndCountsTheRest() {
+        Nastaveni n;
+        n.NazevKlienta = "FIRMA";
+        n.CisloKlienta = "1234567890";
+        n.CisloUctu = "19-2000145399";
+        TabulkaPrikazu t;
+        for (int i = 0; i < 1005; ++i) {
+            const auto r = t.PridejRadek();
+            t.Zapis(r, PoleCisloUctu, "1122334455"); // no valid checksum
+            t.Zapis(r, PoleSmerovyKod, "0800");
+            t.Zapis(r, PoleCastka, "10,00");
+            t.Zapis(r, PoleVariabilniSymbol, std::to_string(i));
+        }
+        const QDate zaTyden = QDate::currentDate().addDays(7);
+        const Datum d{zaTyden.year(), zaTyden.month(), zaTyden.day()};
+        Texportabo okno(Nahled(t, n, d), d);
+        QCOMPARE(okno.LB_Upozorneni->count(), 1001);
+        QVERIFY(okno.LB_Upozorneni->item(999)->text().startsWith(
+            QStringLiteral("Upozornění: záznam 1000, číslo účtu:")));
+        QCOMPARE(okno.LB_Upozorneni->item(1000)->text().left(32),
+                 QStringLiteral("… a 5 dalších upozornění; v tabu"));
+        QCOMPARE(okno.Radky().size(), 1010u);
+    }
+
+private:
+    // The preview of what the export makes of the table, as the window gives it.
+    static NahledExportu Nahled(const TabulkaPrikazu& t, const Nastaveni& n, const Datum& d) {
+        const test::VysledekExportu v = test::Exportuj(t, n, d, Dnes());
+        NahledExportu nahled;
+        nahled.bajty = v.bajty;
+        nahled.pocetUpozorneni = v.upozorneni.size();
+        nahled.upozorneni.assign(
+            v.upozorneni.begin(),
+            v.upozorneni.begin() + static_cast<std::ptrdiff_t>(
+                                       std::min(v.upozorneni.size(), NejvyseVypsanychUpozorneni)));
+        return nahled;
     }
 };
 

@@ -1,6 +1,7 @@
 // Renders a window of the program with a few orders into a PNG, for the README.
 // Usage: halvek_screenshot ORDERS.csv OUTPUT.png [hlavni|export|nastaveni]
 
+#include "export_support.h"
 #include "exportabo_f.h"
 #include "hlavni_f.h"
 #include "nastaveni_f.h"
@@ -30,8 +31,13 @@ int main(int argc, char** argv) {
     const QString ktere = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("hlavni");
     std::unique_ptr<QWidget> dalsi;
     if (ktere == QStringLiteral("export")) {
-        dalsi = std::make_unique<halvek::gui::Texportabo>(okno.Model().Tabulka(), okno.nastaveni,
-                                                          halvek::Datum{2025, 6, 10});
+        const halvek::Datum datum{2025, 6, 10};
+        const auto v = halvek::test::Exportuj(okno.Model().Tabulka(), okno.nastaveni, datum);
+        halvek::gui::NahledExportu nahled;
+        nahled.bajty = v.bajty;
+        nahled.upozorneni = v.upozorneni;
+        nahled.pocetUpozorneni = v.upozorneni.size();
+        dalsi = std::make_unique<halvek::gui::Texportabo>(nahled, datum);
     } else if (ktere == QStringLiteral("nastaveni")) {
         auto dialog = std::make_unique<halvek::gui::Tnastaveni>();
         dialog->Napln(okno.nastaveni);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "order_sink.h"
+#include "order_table.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace halvek {
+
+// The formats of orders the program reads, and which reader reads which: for the window, the
+// converter and the tests alike.
+enum class FormatVstupu { Xml, Json, Csv };
+
+// By the file's extension, in any letter case: ".xml", ".json", anything else tab-separated text.
+FormatVstupu FormatPodlePripony(std::string_view cesta);
+
+// Reads a whole file of the format into the table: where the format allows, the whole file is
+// checked before a row is added. Returns the message for the user when the file holds no order;
+// throws Chyba naming the file.
+std::optional<std::string> NactiVstup(FormatVstupu format, const std::string& cesta,
+                                      TabulkaPrikazu& tabulka);
+
+// The same, handing each row over as it is read, the file read in pieces.
+std::optional<std::string> CtiVstup(FormatVstupu format, const std::string& cesta,
+                                    PrijemceRadku& prijemce);
+
+} // namespace halvek
