@@ -332,26 +332,32 @@ void RejstrikPlateb::Vycisti() {
     *this = RejstrikPlateb();
 }
 
-std::size_t RejstrikPlateb::Slot(const Zaznam& z) const {
+std::size_t RejstrikPlateb::Najdi(const Zaznam& z, std::uint64_t otisk) const {
     const std::size_t maska = sloty_.size() - 1;
+    const auto znacka = static_cast<std::uint32_t>(otisk >> 32);
     std::size_t volny = sloty_.size();
-    for (std::size_t i = Otisk(z) & maska;; i = (i + 1) & maska) {
-        const std::uint32_t s = sloty_[i];
-        if (s == Prazdny) {
+    for (std::size_t i = znacka & maska;; i = (i + 1) & maska) {
+        const Slot& s = sloty_[i];
+        if (s.radek == Prazdny) {
             return volny < sloty_.size() ? volny : i;
         }
-        if (s == Smazany) {
+        if (s.radek == Smazany) {
             volny = std::min(volny, i);
-        } else if (Z(s - 1).StejnaPlatba(z)) {
+        } else if (s.znacka == znacka && Z(s.radek - 1).StejnaPlatba(z)) {
             return i;
         }
     }
 }
 
-void RejstrikPlateb::Vloz(std::uint32_t radek) {
-    const std::size_t i = Slot(Z(radek - 1));
-    obsazeno_ += sloty_[i] == Prazdny ? 1 : 0;
-    sloty_[i] = radek;
+void RejstrikPlateb::Vloz(Slot s) {
+    const std::size_t maska = sloty_.size() - 1;
+    // The place comes from the kept half of the hash: growing reads no row.
+    std::size_t i = s.znacka & maska;
+    while (sloty_[i].radek != Prazdny && sloty_[i].radek != Smazany) {
+        i = (i + 1) & maska;
+    }
+    obsazeno_ += sloty_[i].radek == Prazdny ? 1 : 0;
+    sloty_[i] = s;
     ++pocet_;
 }
 
@@ -360,26 +366,26 @@ void RejstrikPlateb::Zvetsi(std::size_t pocet) {
     while (velikost < 2 * pocet) {
         velikost *= 2;
     }
-    std::vector<std::uint32_t> stare(velikost, Prazdny);
+    std::vector<Slot> stare(velikost);
     stare.swap(sloty_);
     obsazeno_ = 0;
     pocet_ = 0;
-    for (const std::uint32_t s : stare) {
-        if (s != Prazdny && s != Smazany) {
+    for (const Slot& s : stare) {
+        if (s.radek != Prazdny && s.radek != Smazany) {
             Vloz(s);
         }
     }
 }
 
-std::optional<std::size_t> RejstrikPlateb::Pridej(std::size_t radek, const KlicPrikazu& klic,
-                                                  std::int64_t halere) {
+RejstrikPlateb::Pridani RejstrikPlateb::Pridej(std::size_t radek, const KlicPrikazu& klic,
+                                               std::int64_t halere) {
     Odeber(radek);
     // Rows that pass the checks have these many digits at most; a key beyond them (or a row
     // past the 32-bit count) is not compared.
     if (klic.ucet.predcisli > 999'999 || klic.ucet.cislo > 9'999'999'999 || klic.kod > 9'999 ||
         klic.variabilniSymbol > 9'999'999'999 || halere < 0 || halere >= (std::int64_t{1} << 40) ||
         radek >= Smazany - 1) {
-        return std::nullopt;
+        return {};
     }
     while (bloky_.size() * VelikostBloku <= radek) {
         bloky_.emplace_back(VelikostBloku);
@@ -392,24 +398,25 @@ std::optional<std::size_t> RejstrikPlateb::Pridej(std::size_t radek, const KlicP
     if (2 * (obsazeno_ + 1) > sloty_.size()) {
         Zvetsi(2 * (pocet_ + 1));
     }
-    const std::size_t i = Slot(z);
+    const std::uint64_t otisk = Otisk(z);
+    Slot& s = sloty_[Najdi(z, otisk)];
     const auto r = static_cast<std::uint32_t>(radek + 1);
-    if (sloty_[i] == Prazdny || sloty_[i] == Smazany) {
-        obsazeno_ += sloty_[i] == Prazdny ? 1 : 0;
-        sloty_[i] = r;
+    if (s.radek == Prazdny || s.radek == Smazany) {
+        obsazeno_ += s.radek == Prazdny ? 1 : 0;
+        s = {static_cast<std::uint32_t>(otisk >> 32), r};
         ++pocet_;
-        return std::nullopt;
+        return {};
     }
     // Each payment's rows are linked from its earliest; a later row goes right after it.
-    const std::uint32_t prvni = sloty_[i];
+    const std::uint32_t prvni = s.radek;
     if (r < prvni) {
         z.dalsi = prvni;
-        sloty_[i] = r;
-        return prvni - 1;
+        s.radek = r;
+        return {std::nullopt, prvni - 1};
     }
     z.dalsi = Z(prvni - 1).dalsi;
     Z(prvni - 1).dalsi = r;
-    return std::nullopt;
+    return {prvni - 1, std::nullopt};
 }
 
 std::optional<std::size_t> RejstrikPlateb::Odeber(std::size_t radek) {
@@ -417,12 +424,12 @@ std::optional<std::size_t> RejstrikPlateb::Odeber(std::size_t radek) {
         return std::nullopt;
     }
     Zaznam& z = Z(radek);
-    const std::size_t i = Slot(z);
+    Slot& s = sloty_[Najdi(z, Otisk(z))];
     const auto r = static_cast<std::uint32_t>(radek + 1);
     std::optional<std::size_t> novyPrvni;
-    if (sloty_[i] == r) {
+    if (s.radek == r) {
         if (z.dalsi == 0) {
-            sloty_[i] = Smazany;
+            s.radek = Smazany;
             --pocet_;
         } else {
             // The earliest of the rest leads them now.
@@ -438,11 +445,11 @@ std::optional<std::size_t> RejstrikPlateb::Odeber(std::size_t radek) {
                 Z(pred - 1).dalsi = Z(nejmensi - 1).dalsi;
                 Z(nejmensi - 1).dalsi = z.dalsi;
             }
-            sloty_[i] = nejmensi;
+            s.radek = nejmensi;
             novyPrvni = nejmensi - 1;
         }
     } else {
-        std::uint32_t pred = sloty_[i];
+        std::uint32_t pred = s.radek;
         while (Z(pred - 1).dalsi != r) {
             pred = Z(pred - 1).dalsi;
         }
@@ -456,7 +463,8 @@ std::optional<std::size_t> RejstrikPlateb::PrvniStejna(std::size_t radek) const 
     if (!Ma(radek)) {
         return std::nullopt;
     }
-    const std::uint32_t prvni = sloty_[Slot(Z(radek))];
+    const Zaznam& z = Z(radek);
+    const std::uint32_t prvni = sloty_[Najdi(z, Otisk(z))].radek;
     if (prvni == radek + 1) {
         return std::nullopt;
     }
@@ -536,8 +544,7 @@ std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaven
         if (v.bezChyby) {
             // Past the field's limit the sum only has to stay past it.
             celkem = std::min(celkem + v.halere, NejvyssiCelkem + 1);
-            platby.Pridej(i, v.klic, v.halere);
-            if (const auto prvni = platby.PrvniStejna(i)) {
+            if (const auto prvni = platby.Pridej(i, v.klic, v.halere).prvniStejna) {
                 nalezy.push_back(NalezDuplicity(i + 1, *prvni + 1));
             }
         }

@@ -84,10 +84,12 @@ Nalez NalezDuplicity(std::size_t zaznam, std::size_t jinyZaznam);
 // earliest row that pays what it pays, however many do.
 class RejstrikPlateb {
 public:
-    // A row the export refuses nothing of; rows count from 0. When it comes before the rows
-    // paying the same, returns the row that was the earliest of them.
-    std::optional<std::size_t> Pridej(std::size_t radek, const KlicPrikazu& klic,
-                                      std::int64_t halere);
+    struct Pridani {
+        std::optional<std::size_t> prvniStejna; // the earliest row before it paying the same
+        std::optional<std::size_t> bylPrvni;    // the earliest row paying the same until it came
+    };
+    // A row the export refuses nothing of; rows count from 0.
+    Pridani Pridej(std::size_t radek, const KlicPrikazu& klic, std::int64_t halere);
     // When the row was the earliest of several, returns the earliest of the rest.
     std::optional<std::size_t> Odeber(std::size_t radek);
     void Vycisti();
@@ -110,6 +112,13 @@ private:
     static constexpr std::uint32_t Smazany = ~std::uint32_t{0};
     static constexpr std::size_t VelikostBloku = std::size_t{1} << 16;
 
+    // Each payment's earliest row (+ 1), with the top half of its hash: that half chooses the
+    // place and tells nearly all payments apart without reading their rows.
+    struct Slot {
+        std::uint32_t znacka = 0;
+        std::uint32_t radek = Prazdny;
+    };
+
     static std::uint64_t Otisk(const Zaznam& z);
     bool Ma(std::size_t radek) const {
         return radek / VelikostBloku < bloky_.size() && Z(radek).ucet != Zadny;
@@ -118,15 +127,15 @@ private:
         return bloky_[radek / VelikostBloku][radek % VelikostBloku];
     }
     Zaznam& Z(std::size_t radek) { return bloky_[radek / VelikostBloku][radek % VelikostBloku]; }
-    // The slot of the payment's earliest row, or the empty slot where it would go.
-    std::size_t Slot(const Zaznam& z) const;
-    void Vloz(std::uint32_t radek);
+    // The slot of the payment's earliest row, or the free slot where it would go.
+    std::size_t Najdi(const Zaznam& z, std::uint64_t otisk) const;
+    void Vloz(Slot s);
     void Zvetsi(std::size_t pocet);
 
     // Per row, in blocks: growing never copies what is kept.
     std::vector<std::vector<Zaznam>> bloky_;
-    // The earliest row (+ 1) of each payment; at most half full, the deleted ones counted.
-    std::vector<std::uint32_t> sloty_;
+    // At most half full, the deleted ones counted.
+    std::vector<Slot> sloty_;
     std::size_t pocet_ = 0;
     std::size_t obsazeno_ = 0;
 };

@@ -108,8 +108,7 @@ void PrubeznyExport::Radek(const PohledRadku& r) {
     for (const Nalez& n : nalezy_) {
         upozorneni_.Pridej(PopisNalezu(n));
     }
-    platby_.Pridej(zaznam - 1, v.klic, v.halere);
-    if (const auto prvni = platby_.PrvniStejna(zaznam - 1)) {
+    if (const auto prvni = platby_.Pridej(zaznam - 1, v.klic, v.halere).prvniStejna) {
         upozorneni_.Pridej(PopisNalezu(NalezDuplicity(zaznam, *prvni + 1)));
     }
     if (zaznam == 1) {

@@ -60,8 +60,9 @@ std::optional<std::size_t> ZnackyTabulky::Oznac(const TabulkaPrikazu& tabulka, s
     }
     std::optional<std::size_t> bylPrvni;
     if (z.porovnatelny) {
-        bylPrvni = platby_.Pridej(radek, v.klic, v.halere);
-        z.duplicita = platby_.PrvniStejna(radek).has_value();
+        const RejstrikPlateb::Pridani p = platby_.Pridej(radek, v.klic, v.halere);
+        bylPrvni = p.bylPrvni;
+        z.duplicita = p.prvniStejna.has_value();
     }
     radky_[radek] = z;
     if (bylPrvni) {

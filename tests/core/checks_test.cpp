@@ -333,13 +333,15 @@ TEST(RejstrikPlateb, ManyRowsOfOnePayment) {
     RejstrikPlateb r;
     const KlicPrikazu klic{{19, 2000145399}, 800, 123};
     for (std::size_t i = 0; i < Radku; ++i) {
-        EXPECT_EQ(r.Pridej(i, klic, 10000), std::nullopt);
-        ASSERT_EQ(r.PrvniStejna(i), i == 0 ? std::nullopt : std::optional<std::size_t>(0));
+        const auto p = r.Pridej(i, klic, 10000);
+        EXPECT_EQ(p.bylPrvni, std::nullopt);
+        ASSERT_EQ(p.prvniStejna, i == 0 ? std::nullopt : std::optional<std::size_t>(0));
+        ASSERT_EQ(r.PrvniStejna(i), p.prvniStejna);
     }
     EXPECT_EQ(r.Odeber(0), std::optional<std::size_t>(1));
     EXPECT_EQ(r.PrvniStejna(1), std::nullopt);
     EXPECT_EQ(r.PrvniStejna(Radku - 1), std::optional<std::size_t>(1));
     // A row added back before the earliest leads again, and says whom it replaced.
-    EXPECT_EQ(r.Pridej(0, klic, 10000), std::optional<std::size_t>(1));
+    EXPECT_EQ(r.Pridej(0, klic, 10000).bylPrvni, std::optional<std::size_t>(1));
     EXPECT_EQ(r.PrvniStejna(1), std::optional<std::size_t>(0));
 }
