@@ -1,3 +1,4 @@
+#include "amount.h"
 #include "export_support.h"
 #include "exportabo_f.h"
 #include "gui_test_support.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDateEdit>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +19,9 @@
 #include <QUrl>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <map>
 
 using namespace halvek;
 using namespace halvek::gui;
@@ -210,6 +214,66 @@ private slots:
         }
     }
 
+    // Random batches pasted and edited: the window's marks, counts and total, and the file its
+    // export makes or the refusal it shows, are what the core's full check of the batch and the
+    // writer's own lines say (the converter's road is checked against those in the core's tests).
+    void windowAgreesWithTheCoreCheckAndTheWriter() {
+        Thlavni& o = Okno();
+        ModelTabulky& m = o.Model();
+        const QDate zaTyden = QDate::currentDate().addDays(7);
+        o.DT_Datum()->setDate(zaTyden);
+        const Datum datum{zaTyden.year(), zaTyden.month(), zaTyden.day()};
+        o.nastaveni.NazevKlienta = "FIRMA";
+        o.nastaveni.CisloKlienta = "1234567890";
+        o.nastaveni.CisloUctu = "19-2000145399";
+        const std::vector<std::vector<QString>> hodnoty = {
+            {"2000145399", "19-2000145399", "1122334455", "2000145399/0800", "x", "", "  7 "},
+            {"0800", "800", "0100", "0999", "", "08000"},
+            {"10", "10,00", "20.5", "-3", "", "1O0", "(5)", "99999999999999999999", "1e3", "0,001"},
+            {"7", "007", "8", "", "12345678901"},
+            {"", "0308", "x"},
+            {"", "1"},
+            {"", "Nájem", "a|b", "„x“"}};
+        std::uint32_t nahoda = 777;
+        auto dalsi = [&nahoda](std::size_t n) {
+            nahoda = nahoda * 1103515245u + 12345u;
+            return static_cast<std::size_t>((nahoda >> 16) % n);
+        };
+        auto hodnota = [&](int pole) {
+            const auto& h = hodnoty[static_cast<std::size_t>(pole - 1)];
+            // Mostly the first, valid values, so that many batches pass the export.
+            return dalsi(4) > 0 ? h[dalsi(2)] : h[dalsi(h.size())];
+        };
+        int prijato = 0;
+        int odmitnuto = 0;
+        for (int davka = 0; davka < 12; ++davka) {
+            o.Model().Vycisti();
+            QString text;
+            const std::size_t radku = 1 + dalsi(davka % 3 == 0 ? 3 : 40);
+            for (std::size_t r = 0; r < radku; ++r) {
+                for (int pole = 1; pole <= PocetPoli; ++pole) {
+                    text += (pole > 1 ? QStringLiteral("\t") : QString()) + hodnota(pole);
+                }
+                text += QLatin1Char('\n');
+            }
+            o_->Vloz(text);
+            for (int krok = 0; krok < 30 && m.rowCount() > 0; ++krok) {
+                const int pole = 1 + static_cast<int>(dalsi(PocetPoli));
+                QVERIFY(m.setData(m.index(static_cast<int>(dalsi(radku)), pole - 1), hodnota(pole),
+                                  Qt::EditRole));
+                if (krok % 10 == 9) {
+                    SouhlasiSJadrem(datum, prijato, odmitnuto);
+                    if (QTest::currentTestFailed()) {
+                        return;
+                    }
+                }
+            }
+        }
+        // Both ways were walked.
+        QVERIFY(prijato > 3);
+        QVERIFY(odmitnuto > 3);
+    }
+
     void f8AndTheLabelGoToTheNextMarkedRow() {
         Thlavni& o = Okno();
         o.show();
@@ -337,6 +401,63 @@ private slots:
     }
 
 private:
+    // Counts in `prijato` or `odmitnuto` whether the export took the batch.
+    void SouhlasiSJadrem(const Datum& datum, int& prijato, int& odmitnuto) {
+        Thlavni& o = Okno();
+        ModelTabulky& m = o.Model();
+        const TabulkaPrikazu& t = m.Tabulka();
+        using Z = halvek::gui::Znacka;
+        std::map<std::pair<std::size_t, int>, Z> znacky;
+        std::size_t chyb = 0;
+        std::size_t upozorneni = 0;
+        for (const Nalez& n : ZkontrolujDavku(t, o.nastaveni, datum, Dnes(), o.SeznamKoduBank())) {
+            if (n.zaznam == 0) {
+                continue; // the batch's own, which the cells do not show
+            }
+            const bool chyba = n.zavaznost == Zavaznost::Chyba;
+            (chyba ? chyb : upozorneni) += 1;
+            // An earlier row paying the same is told at the amount.
+            Z& z = znacky[{n.zaznam - 1, n.pole == 0 ? PoleCastka : n.pole}];
+            z = std::max(z, chyba ? Z::Chyba : Z::Upozorneni);
+        }
+        QCOMPARE(m.Znacky().PocetChyb(), chyb);
+        QCOMPARE(m.Znacky().PocetUpozorneni(), upozorneni);
+        for (std::size_t r = 0; r < t.PocetRadku(); ++r) {
+            for (int p = 1; p <= PocetPoli; ++p) {
+                const auto i = znacky.find({r, p});
+                QCOMPARE(m.Znacky().ZnackaBunky(r, p), i == znacky.end() ? Z::Zadna : i->second);
+            }
+        }
+        QCOMPARE(o.findChild<QLabel*>(QStringLiteral("La_CastkaCelkem"))->text(),
+                 QStringLiteral("Částka celkem: ") +
+                     QString::fromStdString(FormatujSoucet(m.Soucet())));
+        const test::VysledekExportu odkaz =
+            test::OdkazovyExport(t, o.nastaveni, datum, Dnes(), o.SeznamKoduBank());
+        o_->dialogy->varovani.clear();
+        std::string bajty;
+        o_->dialogy->vOkne.push_back([&bajty](QDialog& d) {
+            bajty = BajtySouboruABO(dynamic_cast<Texportabo&>(d).Text());
+            return QDialog::Rejected;
+        });
+        o.Akce_ExportABOExecute();
+        if (odkaz.odmitnuti) {
+            QCOMPARE(o_->dialogy->varovani,
+                     QStringList{QStringLiteral("Pozor: ") +
+                                 QString::fromStdString(odkaz.odmitnuti->zprava)});
+            o_->dialogy->vOkne.clear();
+            ++odmitnuto;
+            return;
+        }
+        ++prijato;
+        QCOMPARE(bajty, odkaz.bajty);
+        // The total the window shows is the file's, to the heller.
+        // The group line ends with the total and the date, whatever the layout.
+        const std::size_t od = odkaz.bajty.find("\r\n2 ") + 2;
+        const std::string skupina = odkaz.bajty.substr(od, odkaz.bajty.find('\r', od) - od);
+        const std::string celkem = skupina.substr(skupina.size() - 6 - 1 - 14, 14);
+        QCOMPARE(static_cast<std::int64_t>(std::llround(m.Soucet() * 100)), std::stoll(celkem));
+    }
+
     // The preview of what the export makes of the table, as the window gives it.
     static NahledExportu Nahled(const TabulkaPrikazu& t, const Nastaveni& n, const Datum& d) {
         const test::VysledekExportu v = test::Exportuj(t, n, d, Dnes());
