@@ -68,7 +68,7 @@ BENCHMARK(BM_CteniCSV)->Unit(benchmark::kMillisecond);
 void BM_CteniXML(benchmark::State& state) {
     for (auto _ : state) {
         TabulkaPrikazu t;
-        NactiXMLZBajtu(t, Davka("xml"), "davka.xml");
+        testovaci::NactiXMLZBajtu(t, Davka("xml"), "davka.xml");
         benchmark::DoNotOptimize(t.PocetRadku());
     }
     state.SetItemsProcessed(state.iterations() * Pocet);
@@ -78,7 +78,7 @@ BENCHMARK(BM_CteniXML)->Unit(benchmark::kMillisecond);
 void BM_CteniJSON(benchmark::State& state) {
     for (auto _ : state) {
         TabulkaPrikazu t;
-        NactiJSONZBajtu(t, Davka("json"), "davka.json");
+        testovaci::NactiJSONZBajtu(t, Davka("json"), "davka.json");
         benchmark::DoNotOptimize(t.PocetRadku());
     }
     state.SetItemsProcessed(state.iterations() * Pocet);

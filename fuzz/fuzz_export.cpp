@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TabulkaPrikazu tabulka;
     try {
         if (!vstup.empty() && vstup[0] == '<') {
-            NactiXMLZBajtu(tabulka, vstup, "fuzz.xml");
+            testovaci::NactiXMLZBajtu(tabulka, vstup, "fuzz.xml");
         } else if (!vstup.empty() && vstup[0] == '[') {
-            NactiJSONZBajtu(tabulka, vstup, "fuzz.json");
+            testovaci::NactiJSONZBajtu(tabulka, vstup, "fuzz.json");
         } else {
             NactiCSVZTextu(tabulka, vstup);
         }

@@ -22,7 +22,7 @@ Vysledek Cti(std::string_view bajty, bool bezRychle) {
     halvek::TabulkaPrikazu tabulka;
     Vysledek v;
     try {
-        if (auto hlaseni = halvek::NactiJSONZBajtu(tabulka, bajty, "fuzz.json")) {
+        if (auto hlaseni = halvek::testovaci::NactiJSONZBajtu(tabulka, bajty, "fuzz.json")) {
             v.zprava = *hlaseni;
         }
     } catch (const halvek::Chyba& e) {

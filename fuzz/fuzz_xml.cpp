@@ -7,8 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     halvek::TabulkaPrikazu tabulka;
     try {
-        halvek::NactiXMLZBajtu(tabulka, std::string_view(reinterpret_cast<const char*>(data), size),
-                               "fuzz.xml");
+        halvek::testovaci::NactiXMLZBajtu(
+            tabulka, std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.xml");
     } catch (const halvek::Chyba&) {
         if (!tabulka.JePrazdna()) {
             __builtin_trap(); // a document that fails adds no row

@@ -14,7 +14,7 @@ namespace halvek {
 std::string PopisSystemoveChyby(int cisloChyby);
 
 // Reads the whole file; throws Chyba naming the file and the reason.
-std::string NactiSoubor(const std::string& cesta);
+std::string PrectiSoubor(const std::string& cesta);
 
 // Reads standard input whole, with the same limits as a file (no device, at most 2 GiB).
 // Refused as soon as it passes the limit; until then memory holds what was read, not twice
@@ -25,7 +25,7 @@ std::string NactiStandardniVstup();
 void CtiPoCastech(const std::string& cesta, const std::function<void(std::string_view)>& cast);
 
 // A file read piece by piece, for readers that need not hold it whole; the same checks as
-// NactiSoubor. Throws Chyba naming the file and the reason.
+// PrectiSoubor. Throws Chyba naming the file and the reason.
 class CtenySoubor {
 public:
     explicit CtenySoubor(const std::string& cesta);

@@ -115,7 +115,7 @@ IniSoubor IniSoubor::Otevri(const std::string& cesta) {
     if (!SouborExistuje(cesta)) {
         return IniSoubor{};
     }
-    return ZBajtu(NactiSoubor(cesta));
+    return ZBajtu(PrectiSoubor(cesta));
 }
 
 IniSoubor IniSoubor::ZBajtu(std::string_view bajty) {

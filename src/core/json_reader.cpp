@@ -645,8 +645,9 @@ namespace testovaci {
 bool BezRychleCesty = false;
 } // namespace testovaci
 
-std::optional<std::string> NactiJSONZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty,
-                                           const std::string& nazev) {
+std::optional<std::string> testovaci::NactiJSONZBajtu(TabulkaPrikazu& tabulka,
+                                                      std::string_view bajty,
+                                                      const std::string& nazev) {
     return DoTabulky(tabulka, ZBajtu(bajty), nazev);
 }
 

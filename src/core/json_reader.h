@@ -21,8 +21,11 @@ std::optional<std::string> NactiJSON(TabulkaPrikazu& tabulka, const std::string&
 // reading goes on to the end, to find invalid JSON first, and then throws.
 std::optional<std::string> CtiJSON(PrijemceRadku& prijemce, const std::string& cesta);
 
+namespace testovaci {
+// The same for a document already in memory, for the tests and the fuzzer.
 std::optional<std::string> NactiJSONZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty,
                                            const std::string& nazev);
+} // namespace testovaci
 
 namespace testovaci {
 // A seam for tests: every input takes the full parser, as the quick road must agree with it.

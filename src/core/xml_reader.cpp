@@ -587,7 +587,8 @@ void CtiXML(PrijemceRadku& prijemce, const std::string& cesta) {
 }
 
 // Rows reach the table only once the whole document has proved well-formed.
-void NactiXMLZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty, const std::string& nazev) {
+void testovaci::NactiXMLZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty,
+                               const std::string& nazev) {
     TabulkaPrikazu nove;
     RadkyDoTabulky prijemce(nove);
     Parser parser(nazev, prijemce);

@@ -17,7 +17,10 @@ void NactiXML(TabulkaPrikazu& tabulka, const std::string& cesta);
 // not well-formed throws at the end (or where the parser stops), after rows were handed over.
 void CtiXML(PrijemceRadku& prijemce, const std::string& cesta);
 
-// The same for a document already in memory; `nazev` names it in error messages.
+namespace testovaci {
+// The same for a document already in memory, for the tests and the fuzzer; `nazev` names it in
+// error messages.
 void NactiXMLZBajtu(TabulkaPrikazu& tabulka, std::string_view bajty, const std::string& nazev);
+} // namespace testovaci
 
 } // namespace halvek

@@ -116,12 +116,12 @@ TEST(Cteni, DevicesAreRefusedAndPipesRead) {
 #ifdef _WIN32
     GTEST_SKIP() << "POSIX: /dev/zero and mkfifo; Windows devices are checked in their own case";
 #else
-    OcekavejChybu([] { NactiSoubor("/dev/zero"); }, "/dev/zero", "není to běžný soubor");
+    OcekavejChybu([] { PrectiSoubor("/dev/zero"); }, "/dev/zero", "není to běžný soubor");
     DocasnaSlozka d;
     const std::string roura = d.Cesta("roura");
     ASSERT_EQ(::mkfifo(roura.c_str(), 0600), 0);
     std::thread pisar([&] { test::Zapis(roura, "1\t0800\t5\n"); });
-    EXPECT_EQ(NactiSoubor(roura), "1\t0800\t5\n");
+    EXPECT_EQ(PrectiSoubor(roura), "1\t0800\t5\n");
     pisar.join();
 #endif
 }
@@ -142,7 +142,7 @@ TEST(Cteni, PipesPastTheLimitAreRefusedHoldingNoMore) {
         std::function<std::size_t()> cti;
     } pripady[] = {
         {"standardní vstup", true, [] { return NactiStandardniVstup().size(); }},
-        {"NactiSoubor", false, [&] { return NactiSoubor(roura).size(); }},
+        {"PrectiSoubor", false, [&] { return PrectiSoubor(roura).size(); }},
         {"NactiCSV", false,
          [&] {
              TabulkaPrikazu t;
@@ -201,7 +201,7 @@ TEST(Cteni, PipesPastTheLimitAreRefusedHoldingNoMore) {
     }
     // Under the limit the whole input is read.
     std::thread pisar([&] { test::Zapis(roura, std::string(5u << 20, 'x') + "\t0800\t5\n"); });
-    const std::string precteno = NactiSoubor(roura);
+    const std::string precteno = PrectiSoubor(roura);
     pisar.join();
     EXPECT_EQ(precteno.size(), (5u << 20) + 8);
     EXPECT_EQ(precteno.substr(precteno.size() - 10), "xx\t0800\t5\n");
@@ -299,7 +299,7 @@ TEST(Cteni, WindowsDevicesAreRefused) {
 #ifndef _WIN32
     GTEST_SKIP() << "Windows: its device names; POSIX devices are checked in their own case";
 #else
-    OcekavejChybu([] { NactiSoubor("NUL"); }, "NUL", "není to běžný soubor");
+    OcekavejChybu([] { PrectiSoubor("NUL"); }, "NUL", "není to běžný soubor");
 #endif
 }
 

@@ -45,7 +45,7 @@ TEST(NepratelskyVstup, DeeplyNestedXml) {
     }
     xml += "</p>";
     TabulkaPrikazu t;
-    NactiXMLZBajtu(t, xml, "hluboky.xml");
+    testovaci::NactiXMLZBajtu(t, xml, "hluboky.xml");
     ASSERT_EQ(t.PocetRadku(), 2u);
     EXPECT_EQ(t.Pole(0, 1), "1");
     EXPECT_EQ(t.Pole(1, 1), ""); // the second child of the root, empty of fields
@@ -55,7 +55,7 @@ TEST(NepratelskyVstup, DeeplyNestedJson) {
     const std::string json = std::string(100000, '[') + std::string(100000, ']');
     TabulkaPrikazu t;
     try {
-        NactiJSONZBajtu(t, json, "hluboky.json");
+        testovaci::NactiJSONZBajtu(t, json, "hluboky.json");
         FAIL();
     } catch (const Chyba& e) {
         EXPECT_NE(std::string(e.what()).find("„hluboky.json“"), std::string::npos) << e.what();
@@ -68,9 +68,9 @@ TEST(NepratelskyVstup, DeeplyNestedJson) {
         return "[{\"Zprava\": \"a\", \"x\": " + std::string(static_cast<std::size_t>(n - 2), '[') +
                std::string(static_cast<std::size_t>(n - 2), ']') + "}]";
     };
-    NactiJSONZBajtu(t, hloubka(64), "x.json");
+    testovaci::NactiJSONZBajtu(t, hloubka(64), "x.json");
     EXPECT_EQ(RadkyJakoText(t), std::vector<std::string>{"||||||a"});
-    EXPECT_THROW(NactiJSONZBajtu(t, hloubka(65), "x.json"), Chyba);
+    EXPECT_THROW(testovaci::NactiJSONZBajtu(t, hloubka(65), "x.json"), Chyba);
 }
 
 // A few megabytes of hostile input, read within a memory and processor-time budget. Each
@@ -120,28 +120,45 @@ TEST(NepratelskyVstup, BoundedMemoryAndTime) {
         const char* vZprave; // empty when the input is read
     } pripady[] = {
         {"entity.xml", rozvinuti,
-         [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "entity.xml"); },
+         [](TabulkaPrikazu& t, const std::string& d) {
+             testovaci::NactiXMLZBajtu(t, d, "entity.xml");
+         },
          "po rozvinutí entit"},
         {"pole.xml", "<p><zaznam><Zprava>" + std::string(11u << 20, 'x') + "</Zprava></zaznam></p>",
-         [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "pole.xml"); },
+         [](TabulkaPrikazu& t, const std::string& d) {
+             testovaci::NactiXMLZBajtu(t, d, "pole.xml");
+         },
          "pole Zprava záznamu 1 je delší než 10 MB"},
         {"atributy.xml", atributy,
-         [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "atributy.xml"); },
+         [](TabulkaPrikazu& t, const std::string& d) {
+             testovaci::NactiXMLZBajtu(t, d, "atributy.xml");
+         },
          "element na řádku 1 má víc než 1000 atributů"},
         {"prostory.xml", prostory,
-         [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "prostory.xml"); },
+         [](TabulkaPrikazu& t, const std::string& d) {
+             testovaci::NactiXMLZBajtu(t, d, "prostory.xml");
+         },
          "element na řádku 1 má víc než 1000 atributů"},
         {"vychozi.xml", vychozi,
-         [](TabulkaPrikazu& t, const std::string& d) { NactiXMLZBajtu(t, d, "vychozi.xml"); },
+         [](TabulkaPrikazu& t, const std::string& d) {
+             testovaci::NactiXMLZBajtu(t, d, "vychozi.xml");
+         },
          "deklaruje víc než 1000 atributů"},
         {"text.json", "[{\"Zprava\": \"" + std::string(100u << 20, 'x') + "\"}]",
-         [](TabulkaPrikazu& t, const std::string& d) { NactiJSONZBajtu(t, d, "text.json"); },
+         [](TabulkaPrikazu& t, const std::string& d) {
+             testovaci::NactiJSONZBajtu(t, d, "text.json");
+         },
          "pole Zprava prvku 1 na řádku 1 je delší než 10 MB"},
         {"pole.json", std::string(50u << 20, '['),
-         [](TabulkaPrikazu& t, const std::string& d) { NactiJSONZBajtu(t, d, "pole.json"); },
+         [](TabulkaPrikazu& t, const std::string& d) {
+             testovaci::NactiJSONZBajtu(t, d, "pole.json");
+         },
          "hlouběji"},
         {"klice.json", mnohoKlicu,
-         [](TabulkaPrikazu& t, const std::string& d) { NactiJSONZBajtu(t, d, "klice.json"); }, ""},
+         [](TabulkaPrikazu& t, const std::string& d) {
+             testovaci::NactiJSONZBajtu(t, d, "klice.json");
+         },
+         ""},
         {"prazdne.csv", std::string(200u << 20, '\n'),
          [](TabulkaPrikazu& t, const std::string& d) { NactiCSVZTextu(t, d); }, ""},
     };
@@ -226,10 +243,10 @@ TEST(NepratelskyVstup, BinaryGarbage) {
         } catch (const Chyba&) {
         }
         TabulkaPrikazu x;
-        EXPECT_THROW(NactiXMLZBajtu(x, data, "smeti.xml"), Chyba);
+        EXPECT_THROW(testovaci::NactiXMLZBajtu(x, data, "smeti.xml"), Chyba);
         EXPECT_TRUE(x.JePrazdna());
         TabulkaPrikazu j;
-        EXPECT_THROW(NactiJSONZBajtu(j, data, "smeti.json"), Chyba);
+        EXPECT_THROW(testovaci::NactiJSONZBajtu(j, data, "smeti.json"), Chyba);
         EXPECT_TRUE(j.JePrazdna());
     }
 }

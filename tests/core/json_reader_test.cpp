@@ -34,14 +34,15 @@ TEST(NactiJSON, ValuesAsText) {
 TEST(NactiJSON, NumbersFollowTheDecimalSeparator) {
     test::SFormatem f(test::AnglickyFormat);
     TabulkaPrikazu t;
-    NactiJSONZBajtu(t, R"([{"VariabilniSymbol": 1234.5, "Castka": 1234.5}])", "x.json");
+    testovaci::NactiJSONZBajtu(t, R"([{"VariabilniSymbol": 1234.5, "Castka": 1234.5}])", "x.json");
     EXPECT_EQ(RadkyJakoText(t), V{"||1234.50|1234.5|||"});
 }
 
 TEST(NactiJSON, NumbersInExponentFormKeepTheirValue) {
     test::SFormatem f(test::CeskyFormat);
     TabulkaPrikazu t;
-    NactiJSONZBajtu(t, R"([{"Castka": 1e16}, {"Castka": 1E3}, {"Castka": 1.5e-1}])", "x.json");
+    testovaci::NactiJSONZBajtu(t, R"([{"Castka": 1e16}, {"Castka": 1E3}, {"Castka": 1.5e-1}])",
+                               "x.json");
     EXPECT_EQ(RadkyJakoText(t), (V{"||10000000000000000,00||||", "||1000,00||||", "||0,15||||"}));
 }
 
@@ -119,7 +120,7 @@ TEST(NactiJSON, ParserErrorsInCzechWithThePlaceAndTheDetail) {
     for (const auto& [json, vZprave] : pripady) {
         TabulkaPrikazu t;
         try {
-            NactiJSONZBajtu(t, json, "x.json");
+            testovaci::NactiJSONZBajtu(t, json, "x.json");
             ADD_FAILURE() << json << " was read";
         } catch (const Chyba& e) {
             const std::string zprava = e.what();
@@ -146,7 +147,7 @@ Precteno PrectiJSON(const std::string& text, bool bezRychle) {
     TabulkaPrikazu t;
     Precteno p;
     try {
-        p.zprava = NactiJSONZBajtu(t, text, "x.json").value_or("");
+        p.zprava = testovaci::NactiJSONZBajtu(t, text, "x.json").value_or("");
     } catch (const Chyba& e) {
         p.zprava = e.what();
     }

@@ -209,7 +209,7 @@ TEST(Prubezne, JsonAndXmlFilesReadInPiecesAgreeWithTheWholeText) {
             chybaA = e.what();
         }
         try {
-            NactiJSONZBajtu(b, obsah, d.Cesta("p.json"));
+            testovaci::NactiJSONZBajtu(b, obsah, d.Cesta("p.json"));
         } catch (const Chyba& e) {
             chybaB = e.what();
         }

@@ -105,7 +105,7 @@ TEST(NactiXML, EntityExpansionIsBounded) {
     }
     xml += "]>\n<p><zaznam><Zprava>&e9;</Zprava></zaznam></p>\n";
     TabulkaPrikazu t;
-    EXPECT_THROW(NactiXMLZBajtu(t, xml, "bomba.xml"), Chyba);
+    EXPECT_THROW(testovaci::NactiXMLZBajtu(t, xml, "bomba.xml"), Chyba);
 }
 
 TEST(NactiXML, ParserErrorsInCzechWithThePlaceAndTheDetail) {
@@ -120,7 +120,7 @@ TEST(NactiXML, ParserErrorsInCzechWithThePlaceAndTheDetail) {
     for (const auto& [xml, vZprave] : pripady) {
         TabulkaPrikazu t;
         try {
-            NactiXMLZBajtu(t, xml, "x.xml");
+            testovaci::NactiXMLZBajtu(t, xml, "x.xml");
             ADD_FAILURE() << xml << " was read";
         } catch (const Chyba& e) {
             const std::string zprava = e.what();
@@ -182,7 +182,7 @@ TEST(NactiXML, StartTagsPastTheBoundsAreRefusedAtTheirLine) {
         TabulkaPrikazu t;
         std::string zprava;
         try {
-            NactiXMLZBajtu(t, p.xml, "x.xml");
+            testovaci::NactiXMLZBajtu(t, p.xml, "x.xml");
         } catch (const Chyba& e) {
             zprava = e.what();
         }
@@ -223,7 +223,7 @@ TEST(NactiXML, EntityExpansionIsReportedAtTheReference) {
     for (const auto& [xml, vZprave] : pripady) {
         TabulkaPrikazu t;
         try {
-            NactiXMLZBajtu(t, xml, "x.xml");
+            testovaci::NactiXMLZBajtu(t, xml, "x.xml");
             ADD_FAILURE() << "read";
         } catch (const Chyba& e) {
             EXPECT_NE(std::string(e.what()).find(vZprave), std::string::npos) << e.what();
@@ -245,7 +245,7 @@ TEST(NactiXML, Utf16WithoutAByteOrderMark) {
             i += rr ? 1 : 0;
         }
         TabulkaPrikazu t;
-        NactiXMLZBajtu(t, bajty, "x.xml");
+        testovaci::NactiXMLZBajtu(t, bajty, "x.xml");
         EXPECT_EQ(test::RadkyJakoText(t), std::vector<std::string>{"||||||ř"}) << bigEndian;
     }
 }

@@ -165,7 +165,7 @@ std::string NactiStandardniVstup() {
     return std::move(sber).Vse();
 }
 
-std::string NactiSoubor(const std::string& cesta) {
+std::string PrectiSoubor(const std::string& cesta) {
     struct stat info {};
     if (::stat(cesta.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
         static_cast<std::size_t>(info.st_size) <= testovaci::NejvetsiVstup) {

@@ -282,7 +282,7 @@ std::string NactiStandardniVstup() {
     return std::move(sber).Vse();
 }
 
-std::string NactiSoubor(const std::string& cesta) {
+std::string PrectiSoubor(const std::string& cesta) {
     WIN32_FILE_ATTRIBUTE_DATA info{};
     if (::GetFileAttributesExW(ProSystem(cesta).c_str(), GetFileExInfoStandard, &info)) {
         const std::uint64_t velikost =
