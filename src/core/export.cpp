@@ -15,7 +15,7 @@
 namespace halvek {
 
 bool KontrolaExportu::Radek(const PohledRadku& r, const SeznamBank& banky,
-                            std::vector<Nalez>& upozorneni, VysledekRadku& v) {
+                            std::vector<Nalez>& upozorneni, VysledekRadku& v, bool sTexty) {
     const std::size_t zaznam = ++pocet_;
     upozorneni.clear();
     if (zakladni_) {
@@ -26,7 +26,7 @@ bool KontrolaExportu::Radek(const PohledRadku& r, const SeznamBank& banky,
         zakladni_ = PrvniZakladniChyba(r, zaznam);
         return false;
     }
-    v = ZkontrolujRadek(r, zaznam, banky, upozorneni);
+    v = ZkontrolujRadek(r, zaznam, banky, upozorneni, sTexty);
     if (!v.bezChyby) {
         const Nalez* prvni = nullptr;
         for (const Nalez& n : upozorneni) {
@@ -91,9 +91,15 @@ TPolozka PolozkaRadku(const PohledRadku& r, std::string& castka) {
 }
 
 void PridejRadek(std::string& bajty, std::string_view radek) {
-    std::string r(radek);
-    NahradRidiciZnaky(r);
-    PridejCp1250(bajty, r);
+    const std::size_t od = bajty.size();
+    PridejCp1250(bajty, radek);
+    // Code page 1250 has the control characters where UTF-8 has them, a byte each.
+    for (std::size_t i = od; i < bajty.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bajty[i]);
+        if (b < 0x20 || b == 0x7F) {
+            bajty[i] = ' ';
+        }
+    }
     bajty += "\r\n";
 }
 

@@ -34,9 +34,10 @@ struct ChybaExportu {
 class KontrolaExportu {
 public:
     // True when this row and every row before it pass; then `v` has the row's amount and key,
-    // and `upozorneni` (cleared first) the row's warnings, field by field.
+    // and `upozorneni` (cleared first) the row's warnings, field by field, with their words
+    // when `sTexty`.
     bool Radek(const PohledRadku& r, const SeznamBank& banky, std::vector<Nalez>& upozorneni,
-               VysledekRadku& v);
+               VysledekRadku& v, bool sTexty = true);
     // Once every row was given: the refusal, if any.
     std::optional<ChybaExportu> Odmitnuti(const Nastaveni& nastaveni, const Datum& splatnost) const;
     std::size_t PocetRadku() const { return pocet_; }

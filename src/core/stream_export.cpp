@@ -87,6 +87,7 @@ void PrubeznyExport::Znovu() {
     kontrola_ = KontrolaExportu();
     prvni_.reset();
     upozorneni_.Vycisti();
+    vynechano_ = 0;
     platby_.Vycisti();
     Otevri();
 }
@@ -101,15 +102,21 @@ PrubeznyExport::~PrubeznyExport() = default;
 
 void PrubeznyExport::Radek(const PohledRadku& r) {
     VysledekRadku v;
-    if (!kontrola_.Radek(r, banky_, nalezy_, v)) {
+    const bool sTexty = upozorneni_.Pocet() < nejvyseUpozorneni_;
+    if (!kontrola_.Radek(r, banky_, nalezy_, v, sTexty)) {
         return; // refused: nothing more is written
     }
     const std::size_t zaznam = kontrola_.PocetRadku();
-    for (const Nalez& n : nalezy_) {
-        upozorneni_.Pridej(PopisNalezu(n));
+    const auto prvni = platby_.Pridej(zaznam - 1, v.klic, v.halere).prvniStejna;
+    if (prvni) {
+        nalezy_.push_back(NalezDuplicity(zaznam, *prvni + 1));
     }
-    if (const auto prvni = platby_.Pridej(zaznam - 1, v.klic, v.halere).prvniStejna) {
-        upozorneni_.Pridej(PopisNalezu(NalezDuplicity(zaznam, *prvni + 1)));
+    for (const Nalez& n : nalezy_) {
+        if (upozorneni_.Pocet() < nejvyseUpozorneni_) {
+            upozorneni_.Pridej(PopisNalezu(n));
+        } else {
+            ++vynechano_;
+        }
     }
     if (zaznam == 1) {
         prvni_.emplace();
@@ -148,7 +155,7 @@ std::optional<ChybaExportu> PrubeznyExport::Odmitnuti() const {
 std::size_t PrubeznyExport::Upozorneni(const Datum& dnes,
                                        const std::function<void(std::string_view)>& radek) {
     upozorneni_.ProKazdy(radek);
-    std::size_t pocet = upozorneni_.Pocet();
+    std::size_t pocet = upozorneni_.Pocet() + vynechano_;
     upozorneni_.Vycisti();
     for (const auto& davka :
          {UpozorneniNastaveni(nastaveni_), UpozorneniSplatnosti(datum_, dnes)}) {

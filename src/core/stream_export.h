@@ -60,12 +60,18 @@ public:
     void Radek(const PohledRadku& r);
     void Znovu() override;
 
+    // Keeps the words of at most this many of the rows' warnings; the rest are only counted,
+    // for a caller that shows a few (the words of a million warnings cost time).
+    void OmezUpozorneni(std::size_t nejvyse) { nejvyseUpozorneni_ = nejvyse; }
     std::size_t PocetRadku() const { return kontrola_.PocetRadku(); }
+    // The rows' warnings, also those not kept.
+    std::size_t PocetUpozorneniRadku() const { return upozorneni_.Pocet() + vynechano_; }
     // Once the rows are done: the export's refusal, when it refuses the batch.
     std::optional<ChybaExportu> Odmitnuti() const;
     // When nothing is refused: the warnings, a line each ("záznam 2, číslo účtu: …"), in the
     // order the user reads them: each row's by its fields and then an earlier row paying the
-    // same, the batch's last. `dnes` is for the due date. Returns how many. Once only.
+    // same (those kept), the batch's last. `dnes` is for the due date. Returns how many there
+    // are, those not kept too. Once only.
     std::size_t Upozorneni(const Datum& dnes, const std::function<void(std::string_view)>& radek);
     // Writes the lines before the items and replaces the file; with no file, returns the bytes.
     // Only when nothing is refused. Throws Chyba naming the file.
@@ -87,6 +93,8 @@ private:
     KontrolaExportu kontrola_;
     std::optional<RadekPrikazu> prvni_; // a batch of one order has a layout of its own
     OdkladaneRadky upozorneni_;
+    std::size_t nejvyseUpozorneni_ = static_cast<std::size_t>(-1);
+    std::size_t vynechano_ = 0; // the rows' warnings beyond those kept
     RejstrikPlateb platby_;
     std::vector<Nalez> nalezy_;
 };

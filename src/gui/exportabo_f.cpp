@@ -112,15 +112,16 @@ Texportabo::Texportabo(const NahledExportu& nahled, const Datum& datum, QWidget*
     LB_Upozorneni->setWordWrap(true);
     // Read, not worked in: Tab goes between the buttons and the lines.
     LB_Upozorneni->setFocusPolicy(Qt::NoFocus);
-    for (const std::string& u : nahled.upozorneni) {
-        LB_Upozorneni->addItem(QStringLiteral("Upozornění: ") + QString::fromStdString(u));
-    }
-    if (nahled.pocetUpozorneni > nahled.upozorneni.size()) {
-        // Thousands of lines would tell the user no more than their count and the marks do.
-        LB_Upozorneni->addItem(
-            QStringLiteral("… a %1 dalších upozornění; v tabulce jsou jejich buňky označené "
-                           "barvou (F8 přejde na další).")
-                .arg(nahled.pocetUpozorneni - nahled.upozorneni.size()));
+    for (std::size_t i = 0; i < nahled.upozorneni.size(); ++i) {
+        if (i == nahled.radkovych && nahled.vynechano > 0) {
+            // Thousands of lines would tell the user no more than their count and the marks do.
+            LB_Upozorneni->addItem(
+                QStringLiteral("… a %1 dalších upozornění u záznamů; v tabulce jsou jejich buňky "
+                               "označené barvou (F8 přejde na další).")
+                    .arg(nahled.vynechano));
+        }
+        LB_Upozorneni->addItem(QStringLiteral("Upozornění: ") +
+                               QString::fromStdString(nahled.upozorneni[i]));
     }
     LB_Upozorneni->setVisible(LB_Upozorneni->count() > 0);
     // A strip of a few lines; the editor keeps the rest of the window.

@@ -19,11 +19,12 @@ namespace halvek::gui {
 // What the export made of a batch it refuses nothing of, for the preview.
 struct NahledExportu {
     std::string bajty;                   // the file's bytes
-    std::vector<std::string> upozorneni; // the first warnings, a line each
-    std::size_t pocetUpozorneni = 0;     // all of them
+    std::vector<std::string> upozorneni; // the first rows' warnings, then the batch's
+    std::size_t radkovych = 0;           // how many of them are the rows'
+    std::size_t vynechano = 0;           // the rows' warnings not among them
 };
 
-// At most this many warnings are listed; a line says how many more there are.
+// At most this many of the rows' warnings are listed; a line says how many more there are.
 inline constexpr std::size_t NejvyseVypsanychUpozorneni = 1000;
 
 // The export preview: the ABO lines in an editor the user may still change, and their save.

@@ -686,6 +686,7 @@ void Thlavni::Akce_ExportABOExecute() {
     const TabulkaPrikazu& tabulka = model_->Tabulka();
     // The converter's road: each row checked and its line written from where the table keeps it.
     PrubeznyExport vystup(nastaveni, splatnost, banky_.seznam, std::string());
+    vystup.OmezUpozorneni(NejvyseVypsanychUpozorneni);
     {
         CekaciKurzor kurzor;
         std::optional<QProgressDialog> prubeh;
@@ -720,11 +721,10 @@ void Thlavni::Akce_ExportABOExecute() {
         return;
     }
     NahledExportu nahled;
-    nahled.pocetUpozorneni = vystup.Upozorneni(Dnes(), [&nahled](std::string_view radek) {
-        if (nahled.upozorneni.size() < NejvyseVypsanychUpozorneni) {
-            nahled.upozorneni.emplace_back(radek);
-        }
-    });
+    nahled.radkovych = vystup.PocetUpozorneniRadku();
+    vystup.Upozorneni(Dnes(), [&nahled](std::string_view r) { nahled.upozorneni.emplace_back(r); });
+    nahled.vynechano = nahled.radkovych - std::min(nahled.radkovych, NejvyseVypsanychUpozorneni);
+    nahled.radkovych -= nahled.vynechano;
     nahled.bajty = vystup.Dokonci();
     std::optional<Texportabo> okno;
     {

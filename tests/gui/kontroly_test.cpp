@@ -376,28 +376,35 @@ private slots:
         QCOMPARE(okno.Radky().size(), 7u);
     }
 
+    // Through the window: a thousand of the rows' warnings are listed and the rest counted,
+    // and the batch's own warning (a due date in the past) is never among those left out.
     void previewListsAThousandWarningsAndCountsTheRest() {
-        Nastaveni n;
-        n.NazevKlienta = "FIRMA";
-        n.CisloKlienta = "1234567890";
-        n.CisloUctu = "19-2000145399";
-        TabulkaPrikazu t;
+        Thlavni& o = Okno();
+        o.nastaveni.NazevKlienta = "FIRMA";
+        o.nastaveni.CisloKlienta = "1234567890";
+        o.nastaveni.CisloUctu = "19-2000145399";
+        o.DT_Datum()->setDate(QDate::currentDate().addDays(-1));
+        QString davka;
         for (int i = 0; i < 1005; ++i) {
-            const auto r = t.PridejRadek();
-            t.Zapis(r, PoleCisloUctu, "1122334455"); // no valid checksum
-            t.Zapis(r, PoleSmerovyKod, "0800");
-            t.Zapis(r, PoleCastka, "10,00");
-            t.Zapis(r, PoleVariabilniSymbol, std::to_string(i));
+            davka += QStringLiteral("1122334455\t0800\t10,00\t%1\n").arg(i); // no valid checksum
         }
-        const QDate zaTyden = QDate::currentDate().addDays(7);
-        const Datum d{zaTyden.year(), zaTyden.month(), zaTyden.day()};
-        Texportabo okno(Nahled(t, n, d), d);
-        QCOMPARE(okno.LB_Upozorneni->count(), 1001);
-        QVERIFY(okno.LB_Upozorneni->item(999)->text().startsWith(
-            QStringLiteral("Upozornění: záznam 1000, číslo účtu:")));
-        QCOMPARE(okno.LB_Upozorneni->item(1000)->text().left(32),
-                 QStringLiteral("… a 5 dalších upozornění; v tabu"));
-        QCOMPARE(okno.Radky().size(), 1010u);
+        o_->Vloz(davka);
+        QStringList seznam;
+        std::size_t radku = 0;
+        o_->dialogy->vOkne.push_back([&](QDialog& d) {
+            auto& okno = dynamic_cast<Texportabo&>(d);
+            for (int i = 0; i < okno.LB_Upozorneni->count(); ++i) {
+                seznam << okno.LB_Upozorneni->item(i)->text();
+            }
+            radku = okno.Radky().size();
+            return QDialog::Rejected;
+        });
+        o.Akce_ExportABOExecute();
+        QCOMPARE(seznam.size(), 1002);
+        QVERIFY(seznam[999].startsWith(QStringLiteral("Upozornění: záznam 1000, číslo účtu:")));
+        QVERIFY(seznam[1000].startsWith(QStringLiteral("… a 5 dalších upozornění u záznamů;")));
+        QVERIFY(seznam[1001].startsWith(QStringLiteral("Upozornění: datum splatnosti:")));
+        QCOMPARE(radku, 1010u);
     }
 
 private:
@@ -463,11 +470,8 @@ private:
         const test::VysledekExportu v = test::Exportuj(t, n, d, Dnes());
         NahledExportu nahled;
         nahled.bajty = v.bajty;
-        nahled.pocetUpozorneni = v.upozorneni.size();
-        nahled.upozorneni.assign(
-            v.upozorneni.begin(),
-            v.upozorneni.begin() + static_cast<std::ptrdiff_t>(
-                                       std::min(v.upozorneni.size(), NejvyseVypsanychUpozorneni)));
+        nahled.upozorneni = v.upozorneni;
+        nahled.radkovych = v.upozorneni.size();
         return nahled;
     }
 };

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         halvek::gui::NahledExportu nahled;
         nahled.bajty = v.bajty;
         nahled.upozorneni = v.upozorneni;
-        nahled.pocetUpozorneni = v.upozorneni.size();
+        nahled.radkovych = v.upozorneni.size();
         dalsi = std::make_unique<halvek::gui::Texportabo>(nahled, datum);
     } else if (ktere == QStringLiteral("nastaveni")) {
         auto dialog = std::make_unique<halvek::gui::Tnastaveni>();
