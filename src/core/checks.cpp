@@ -396,7 +396,7 @@ RejstrikPlateb::Pridani RejstrikPlateb::Pridej(std::size_t radek, const KlicPrik
          (klic.variabilniSymbol * 10'000 + klic.kod) | (h >> 32) << 47,
          static_cast<std::uint32_t>(h), 0};
     if (2 * (obsazeno_ + 1) > sloty_.size()) {
-        Zvetsi(2 * (pocet_ + 1));
+        Zvetsi(pocet_ + 1);
     }
     const std::uint64_t otisk = Otisk(z);
     Slot& s = sloty_[Najdi(z, otisk)];
