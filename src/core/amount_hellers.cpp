@@ -53,8 +53,7 @@ std::optional<std::int64_t> HalereCastky(std::string_view castka) {
 
 std::int64_t HalereProSoubor(std::string_view castka) {
     const auto h = HalereCastky(castka);
-    // Amount text has no zeros on the left, so 12 digits are the values below 10^12.
-    return h && *h >= 0 && *h < 1'000'000'000'000 ? *h : -1;
+    return h ? HalereProSoubor(*h) : -1;
 }
 
 double HodnotaCastky(std::string_view castka) {

@@ -15,6 +15,10 @@ std::optional<std::int64_t> HalereCastky(std::string_view castka);
 
 // The hellers the file's amount field carries: HalereCastky when it is 0 to 12 digits, else -1.
 std::int64_t HalereProSoubor(std::string_view castka);
+inline std::int64_t HalereProSoubor(std::int64_t halere) {
+    // Amount text has no zeros on the left, so 12 digits are the values below 10^12.
+    return halere >= 0 && halere < 1'000'000'000'000 ? halere : -1;
+}
 
 // The value in crowns of any cell, however large; 0 for text that is no number even after
 // normalising (the export refuses it).

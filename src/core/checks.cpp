@@ -73,15 +73,24 @@ const Symbol Symboly[] = {
     {PoleSpecifickySymbol, 10, "10 číslic"},
 };
 
-// The refusals of one field that must fit the file, in the export's order of fields. `ucet` is
-// the row's account as read once; `halere` gets the amount.
+// What the checks read of a row once: the account's parts, a plain amount's hundredths (most
+// amounts are plain; any other text is read by the general rule where it is needed).
+struct CteniRadku {
+    std::optional<CastiUctu> ucet;
+    std::optional<std::int64_t> setiny;
+    explicit CteniRadku(const PohledRadku& r)
+        : ucet(RozlozUcet(r[PoleCisloUctu - 1])), setiny(SetinyProsteCastky(r[PoleCastka - 1])) {}
+};
+
+// The refusals of one field that must fit the file, in the export's order of fields; `halere`
+// gets the amount.
 std::optional<Nalez> ChybaPole(const PohledRadku& r, std::size_t zaznam, int pole,
-                               const std::optional<CastiUctu>& casti, std::int64_t& halere) {
+                               const CteniRadku& cteni, std::int64_t& halere) {
     const std::string_view ucet = PoleRadku(r, PoleCisloUctu);
     const std::string_view kod = PoleRadku(r, PoleSmerovyKod);
     switch (pole) {
     case PoleCisloUctu:
-        if (!casti) {
+        if (!cteni.ucet) {
             return ChybaRadku(zaznam, pole, "je",
                               "chybné číslo účtu " + Uvozovky(ucet) + ": " + PopisUctu + ".");
         }
@@ -100,7 +109,7 @@ std::optional<Nalez> ChybaPole(const PohledRadku& r, std::size_t zaznam, int pol
         return std::nullopt;
     case PoleCastka: {
         const std::string_view castka = PoleRadku(r, PoleCastka);
-        halere = HalereProSoubor(castka);
+        halere = cteni.setiny ? HalereProSoubor(*cteni.setiny) : HalereProSoubor(castka);
         if (halere < 0) {
             return ChybaRadku(zaznam, pole, "je",
                               "příliš velká částka " + Uvozovky(castka) +
@@ -127,7 +136,8 @@ std::optional<Nalez> ChybaPole(const PohledRadku& r, std::size_t zaznam, int pol
     }
 }
 
-std::optional<Nalez> ZakladniChybaPole(const PohledRadku& r, std::size_t zaznam, int pole) {
+std::optional<Nalez> ZakladniChybaPole(const PohledRadku& r, std::size_t zaznam, int pole,
+                                       const CteniRadku& cteni) {
     switch (pole) {
     case PoleCisloUctu:
         if (Orizni(PoleRadku(r, pole)).empty()) {
@@ -140,8 +150,11 @@ std::optional<Nalez> ZakladniChybaPole(const PohledRadku& r, std::size_t zaznam,
         }
         break;
     case PoleCastka:
-        // A minus the lenient reading cannot see ("−100", "(100)") is a minus all the same.
-        if (!(TextNaCislo(PoleRadku(r, pole)) > 0) || MaJineZnamenkoMinus(PoleRadku(r, pole))) {
+        // A minus the lenient reading cannot see ("−100", "(100)") is a minus all the same; a
+        // plain amount has none.
+        if (cteni.setiny ? *cteni.setiny <= 0
+                         : !(TextNaCislo(PoleRadku(r, pole)) > 0) ||
+                               MaJineZnamenkoMinus(PoleRadku(r, pole))) {
             return ChybaRadku(zaznam, pole, "je", "chybně uvedená částka!");
         }
         break;
@@ -151,8 +164,9 @@ std::optional<Nalez> ZakladniChybaPole(const PohledRadku& r, std::size_t zaznam,
     return std::nullopt;
 }
 
-std::optional<Nalez> ZakladniChyba(const PohledRadku& r, std::size_t zaznam, int pole) {
-    auto n = ZakladniChybaPole(r, zaznam, pole);
+std::optional<Nalez> ZakladniChyba(const PohledRadku& r, std::size_t zaznam, int pole,
+                                   const CteniRadku& cteni) {
+    auto n = ZakladniChybaPole(r, zaznam, pole, cteni);
     if (n) {
         n->zakladni = true;
     }
@@ -163,13 +177,13 @@ std::string CeskeDatum(const Datum& d) {
     return std::to_string(d.den) + ". " + std::to_string(d.mesic) + ". " + std::to_string(d.rok);
 }
 
-// `ucet` is the row's account when it fits the file; `overitKod` when the bank code does,
+// `overitUcet` when the row's account fits the file, `overitKod` when the bank code does,
 // `overitCastku` when the amount does. Without `sTexty` the findings carry no words, for who
 // needs only where they are.
 void UpozorneniPoli(const PohledRadku& r, std::size_t zaznam, const SeznamBank& banky,
-                    const std::optional<CastiUctu>& ucet, bool overitKod, bool overitCastku,
+                    const CteniRadku& cteni, bool overitUcet, bool overitKod, bool overitCastku,
                     std::vector<Nalez>& nalezy, bool sTexty) {
-    if (ucet && !KontrolniSoucetUctuSedi(*ucet)) {
+    if (overitUcet && cteni.ucet && !KontrolniSoucetUctuSedi(*cteni.ucet)) {
         nalezy.push_back(Upozorneni(
             zaznam, PoleCisloUctu,
             sTexty ? "číslo " + Uvozovky(PoleRadku(r, PoleCisloUctu)) +
@@ -186,7 +200,7 @@ void UpozorneniPoli(const PohledRadku& r, std::size_t zaznam, const SeznamBank& 
                                            : std::string()));
     }
     const std::string_view castka = PoleRadku(r, PoleCastka);
-    if (overitCastku && CastkaZtraciZnaky(castka)) {
+    if (overitCastku && !cteni.setiny && CastkaZtraciZnaky(castka)) {
         nalezy.push_back(Upozorneni(
             zaznam, PoleCastka,
             sTexty ? "částka " + Uvozovky(castka) + " se čte jako " + UpravCastku(castka) +
@@ -243,8 +257,9 @@ std::string PopisNalezu(const Nalez& n) {
 }
 
 std::optional<Nalez> PrvniZakladniChyba(const PohledRadku& r, std::size_t zaznam) {
+    const CteniRadku cteni(r);
     for (int pole : {PoleCisloUctu, PoleSmerovyKod, PoleCastka}) {
-        if (auto n = ZakladniChyba(r, zaznam, pole)) {
+        if (auto n = ZakladniChyba(r, zaznam, pole, cteni)) {
             return n;
         }
     }
@@ -283,14 +298,14 @@ std::optional<Nalez> ChybaNastaveni(const Nastaveni& n) {
 VysledekRadku ZkontrolujRadek(const PohledRadku& r, std::size_t zaznam, const SeznamBank& banky,
                               std::vector<Nalez>& nalezy, bool sTexty) {
     const std::size_t od = nalezy.size();
-    const std::optional<CastiUctu> ucet = RozlozUcet(PoleRadku(r, PoleCisloUctu));
+    const CteniRadku cteni(r);
     bool chybaPole[PocetPoli + 1] = {};
     VysledekRadku v;
     v.bezChyby = true;
     for (int pole = PoleCisloUctu; pole <= PoleSpecifickySymbol; ++pole) {
-        auto n = ZakladniChyba(r, zaznam, pole);
+        auto n = ZakladniChyba(r, zaznam, pole, cteni);
         if (!n) {
-            n = ChybaPole(r, zaznam, pole, ucet, v.halere);
+            n = ChybaPole(r, zaznam, pole, cteni, v.halere);
         }
         if (n) {
             chybaPole[pole] = true;
@@ -298,8 +313,8 @@ VysledekRadku ZkontrolujRadek(const PohledRadku& r, std::size_t zaznam, const Se
             nalezy.push_back(std::move(*n));
         }
     }
-    UpozorneniPoli(r, zaznam, banky, chybaPole[PoleCisloUctu] ? std::nullopt : ucet,
-                   !chybaPole[PoleSmerovyKod], !chybaPole[PoleCastka], nalezy, sTexty);
+    UpozorneniPoli(r, zaznam, banky, cteni, !chybaPole[PoleCisloUctu], !chybaPole[PoleSmerovyKod],
+                   !chybaPole[PoleCastka], nalezy, sTexty);
     // The user reads a row's problems field by field. A row has a few, so an insertion sort
     // (stable, and without the buffer a library sort asks for on every row) does.
     for (std::size_t i = od + 1; i < nalezy.size(); ++i) {
@@ -309,7 +324,7 @@ VysledekRadku ZkontrolujRadek(const PohledRadku& r, std::size_t zaznam, const Se
     }
     if (v.bezChyby) {
         v.klic = KlicPrikazu{
-            *ucet, static_cast<std::uint32_t>(HodnotaCislic(PoleRadku(r, PoleSmerovyKod))),
+            *cteni.ucet, static_cast<std::uint32_t>(HodnotaCislic(PoleRadku(r, PoleSmerovyKod))),
             HodnotaCislic(PoleRadku(r, PoleVariabilniSymbol))};
     } else {
         v.halere = 0;
