@@ -343,6 +343,25 @@ std::uint64_t RejstrikPlateb::Otisk(const Zaznam& z) {
     return Promichej(Promichej(Promichej(z.ucet) ^ z.zbytek) ^ z.halere);
 }
 
+RejstrikPlateb::Zaznam RejstrikPlateb::ZaznamPlatby(const KlicPrikazu& klic, std::int64_t halere) {
+    const auto h = static_cast<std::uint64_t>(halere);
+    return {klic.ucet.predcisli * 10'000'000'000 + klic.ucet.cislo,
+            (klic.variabilniSymbol * 10'000 + klic.kod) | (h >> 32) << 47,
+            static_cast<std::uint32_t>(h), 0};
+}
+
+void RejstrikPlateb::Predcti(const KlicPrikazu& klic, std::int64_t halere) const {
+#if defined(__GNUC__) || defined(__clang__)
+    if (!sloty_.empty()) {
+        const auto znacka = static_cast<std::uint32_t>(Otisk(ZaznamPlatby(klic, halere)) >> 32);
+        __builtin_prefetch(&sloty_[znacka & (sloty_.size() - 1)]);
+    }
+#else
+    static_cast<void>(klic);
+    static_cast<void>(halere);
+#endif
+}
+
 void RejstrikPlateb::Vycisti() {
     *this = RejstrikPlateb();
 }
@@ -405,11 +424,8 @@ RejstrikPlateb::Pridani RejstrikPlateb::Pridej(std::size_t radek, const KlicPrik
     while (bloky_.size() * VelikostBloku <= radek) {
         bloky_.emplace_back(VelikostBloku);
     }
-    const auto h = static_cast<std::uint64_t>(halere);
     Zaznam& z = Z(radek);
-    z = {klic.ucet.predcisli * 10'000'000'000 + klic.ucet.cislo,
-         (klic.variabilniSymbol * 10'000 + klic.kod) | (h >> 32) << 47,
-         static_cast<std::uint32_t>(h), 0};
+    z = ZaznamPlatby(klic, halere);
     if (2 * (obsazeno_ + 1) > sloty_.size()) {
         Zvetsi(pocet_ + 1);
     }

@@ -92,6 +92,9 @@ public:
     Pridani Pridej(std::size_t radek, const KlicPrikazu& klic, std::int64_t halere);
     // When the row was the earliest of several, returns the earliest of the rest.
     std::optional<std::size_t> Odeber(std::size_t radek);
+    // Asks the processor for the place of this payment ahead of adding it: a caller that checks
+    // the next row meanwhile does not wait for memory.
+    void Predcti(const KlicPrikazu& klic, std::int64_t halere) const;
     void Vycisti();
 
     // The earliest row before `radek` that pays what it pays.
@@ -120,6 +123,7 @@ private:
     };
 
     static std::uint64_t Otisk(const Zaznam& z);
+    static Zaznam ZaznamPlatby(const KlicPrikazu& klic, std::int64_t halere);
     bool Ma(std::size_t radek) const {
         return radek / VelikostBloku < bloky_.size() && Z(radek).ucet != Zadny;
     }

@@ -42,7 +42,8 @@ void ZnackyTabulky::Zapocti(const Radek& r, int znamenko) {
     }
 }
 
-std::optional<std::size_t> ZnackyTabulky::Oznac(const TabulkaPrikazu& tabulka, std::size_t radek) {
+ZnackyTabulky::Radek ZnackyTabulky::Zkontroluj(const TabulkaPrikazu& tabulka, std::size_t radek,
+                                               KlicPrikazu& klic) const {
     std::vector<Nalez>& nalezy = Pracovni();
     // Only where the findings are; their words are made for a tooltip when it is shown.
     const VysledekRadku v =
@@ -50,6 +51,7 @@ std::optional<std::size_t> ZnackyTabulky::Oznac(const TabulkaPrikazu& tabulka, s
     Radek z;
     z.porovnatelny = v.bezChyby;
     z.halere = v.halere;
+    klic = v.klic;
     for (const Nalez& n : nalezy) {
         if (n.pole >= 1 && n.pole <= PocetPoli) {
             const int posun = 2 * n.pole;
@@ -58,9 +60,14 @@ std::optional<std::size_t> ZnackyTabulky::Oznac(const TabulkaPrikazu& tabulka, s
             z.pole = static_cast<std::uint16_t>((z.pole & ~(3 << posun)) | (nova << posun));
         }
     }
+    return z;
+}
+
+std::optional<std::size_t> ZnackyTabulky::Zarad(std::size_t radek, Radek z,
+                                                const KlicPrikazu& klic) {
     std::optional<std::size_t> bylPrvni;
     if (z.porovnatelny) {
-        const RejstrikPlateb::Pridani p = platby_.Pridej(radek, v.klic, v.halere);
+        const RejstrikPlateb::Pridani p = platby_.Pridej(radek, klic, z.halere);
         bylPrvni = p.bylPrvni;
         z.duplicita = p.prvniStejna.has_value();
     }
@@ -69,6 +76,12 @@ std::optional<std::size_t> ZnackyTabulky::Oznac(const TabulkaPrikazu& tabulka, s
         ObnovDuplicitu(*bylPrvni);
     }
     return bylPrvni;
+}
+
+std::optional<std::size_t> ZnackyTabulky::Oznac(const TabulkaPrikazu& tabulka, std::size_t radek) {
+    KlicPrikazu klic;
+    const Radek z = Zkontroluj(tabulka, radek, klic);
+    return Zarad(radek, z, klic);
 }
 
 void ZnackyTabulky::ObnovDuplicitu(std::size_t radek) {
@@ -91,9 +104,26 @@ void ZnackyTabulky::Prepocitej(const TabulkaPrikazu& tabulka) {
 
 void ZnackyTabulky::Pridej(const TabulkaPrikazu& tabulka, std::size_t od) {
     radky_.resize(tabulka.PocetRadku());
+    // A payment's slot is far off in memory: it is fetched while the next row is checked, and
+    // only then used.
+    KlicPrikazu klic;
+    Radek z;
     for (std::size_t i = od; i < radky_.size(); ++i) {
-        Oznac(tabulka, i);
-        Zapocti(radky_[i], +1);
+        KlicPrikazu dalsiKlic;
+        const Radek dalsi = Zkontroluj(tabulka, i, dalsiKlic);
+        if (dalsi.porovnatelny) {
+            platby_.Predcti(dalsiKlic, dalsi.halere);
+        }
+        if (i > od) {
+            Zarad(i - 1, z, klic);
+            Zapocti(radky_[i - 1], +1);
+        }
+        z = dalsi;
+        klic = dalsiKlic;
+    }
+    if (radky_.size() > od) {
+        Zarad(radky_.size() - 1, z, klic);
+        Zapocti(radky_.back(), +1);
     }
 }
 

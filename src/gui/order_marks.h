@@ -59,7 +59,11 @@ private:
         std::int64_t halere = 0;
     };
 
-    // Returns the row that stopped being the earliest to pay what this one pays.
+    // The row's marks and its payment's key, not yet among the payments.
+    Radek Zkontroluj(const TabulkaPrikazu& tabulka, std::size_t radek, KlicPrikazu& klic) const;
+    // Puts the row's marks and payment in place. Returns the row that stopped being the
+    // earliest to pay what this one pays.
+    std::optional<std::size_t> Zarad(std::size_t radek, Radek z, const KlicPrikazu& klic);
     std::optional<std::size_t> Oznac(const TabulkaPrikazu& tabulka, std::size_t radek);
     void Zapocti(const Radek& r, int znamenko);
     // Whether an earlier row pays what this one does may have changed.
