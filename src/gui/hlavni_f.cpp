@@ -687,21 +687,23 @@ void Thlavni::Akce_ExportABOExecute() {
     // The converter's road: each row checked and its line written from where the table keeps it.
     PrubeznyExport vystup(nastaveni, splatnost, banky_.seznam, std::string());
     vystup.OmezUpozorneni(NejvyseVypsanychUpozorneni);
+    std::optional<QProgressDialog> prubeh;
+    std::optional<Texportabo> okno;
     {
         CekaciKurzor kurzor;
-        std::optional<QProgressDialog> prubeh;
         const std::size_t pocet = tabulka.PocetRadku();
         constexpr std::size_t Krok = std::size_t{1} << 14;
         for (std::size_t i = 0; i < pocet; ++i) {
             if (i % Krok == Krok - 1) {
                 // A big batch shows how far it got and can be stopped; a small one is done first.
                 if (!prubeh) {
+                    // One step more than the rows: the preview is the last.
                     prubeh.emplace(QStringLiteral("Připravuje se soubor ABO…"),
-                                   QStringLiteral("Zrušit"), 0, static_cast<int>(pocet / Krok),
+                                   QStringLiteral("Zrušit"), 0, static_cast<int>(pocet / Krok) + 1,
                                    this);
                     prubeh->setWindowTitle(QStringLiteral("Export do ABO"));
                     prubeh->setWindowModality(Qt::WindowModal);
-                    prubeh->setMinimumDuration(300);
+                    prubeh->setMinimumDuration(prodlevaPrubehu);
                 }
                 prubeh->setValue(static_cast<int>(i / Krok));
                 if (prubeh->wasCanceled()) {
@@ -710,26 +712,30 @@ void Thlavni::Akce_ExportABOExecute() {
             }
             vystup.Radek(tabulka.Pohled(i));
         }
-    }
-    if (const auto chyba = vystup.Odmitnuti()) {
-        const QString text = QString::fromStdString(chyba->zprava);
-        if (chyba->druh == ChybaExportu::Druh::PrazdnaTabulka) {
-            dialogy().Zprava(this, text);
-        } else {
-            dialogy().Varovani(this, QStringLiteral("Pozor"), text);
+        if (const auto chyba = vystup.Odmitnuti()) {
+            prubeh.reset();
+            const QString text = QString::fromStdString(chyba->zprava);
+            if (chyba->druh == ChybaExportu::Druh::PrazdnaTabulka) {
+                dialogy().Zprava(this, text);
+            } else {
+                dialogy().Varovani(this, QStringLiteral("Pozor"), text);
+            }
+            return;
         }
-        return;
-    }
-    NahledExportu nahled;
-    nahled.radkovych = vystup.PocetUpozorneniRadku();
-    vystup.Upozorneni(Dnes(), [&nahled](std::string_view r) { nahled.upozorneni.emplace_back(r); });
-    nahled.vynechano = nahled.radkovych - std::min(nahled.radkovych, NejvyseVypsanychUpozorneni);
-    nahled.radkovych -= nahled.vynechano;
-    nahled.bajty = vystup.Dokonci();
-    std::optional<Texportabo> okno;
-    {
-        CekaciKurzor kurzor;
+        if (prubeh) {
+            prubeh->setLabelText(QStringLiteral("Připravuje se náhled…"));
+            prubeh->setValue(prubeh->maximum() - 1);
+        }
+        NahledExportu nahled;
+        nahled.radkovych = vystup.PocetUpozorneniRadku();
+        vystup.Upozorneni(Dnes(),
+                          [&nahled](std::string_view r) { nahled.upozorneni.emplace_back(r); });
+        nahled.vynechano =
+            nahled.radkovych - std::min(nahled.radkovych, NejvyseVypsanychUpozorneni);
+        nahled.radkovych -= nahled.vynechano;
+        nahled.bajty = vystup.Dokonci();
         okno.emplace(nahled, splatnost, this);
+        prubeh.reset();
     }
     okno->cteneSoubory = {{zdroj_, "souborem, ze kterého jsou příkazy v tabulce"},
                           {CestaNastaveni().toStdString(), "souborem nastavení"},

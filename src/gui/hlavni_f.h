@@ -38,6 +38,8 @@ public:
     QString SlozkaProgramu;
     // The settings values, loaded at start and replaced by the settings dialog.
     Nastaveni nastaveni;
+    // How long, in ms, a big export runs before it shows its progress.
+    int prodlevaPrubehu = 300;
 
     ModelTabulky& Model() const { return *model_; }
     QTableView* Grid1() const { return grid_; }

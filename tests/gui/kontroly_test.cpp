@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -212,6 +213,36 @@ private slots:
                          znovu.index(r, PoleCastka - 1).data(Qt::ToolTipRole));
             }
         }
+    }
+
+    // A big export shows its progress; Esc there stops it, and nothing else happens.
+    void bigExportShowsItsProgressAndEscStopsIt() {
+        Thlavni& o = Okno();
+        o.show();
+        o.nastaveni.NazevKlienta = "FIRMA";
+        o.nastaveni.CisloKlienta = "1234567890";
+        o.nastaveni.CisloUctu = "19-2000145399";
+        o.DT_Datum()->setDate(QDate::currentDate().addDays(7));
+        QString davka;
+        for (int i = 0; i < 70000; ++i) {
+            davka += QStringLiteral("2000145399\t0800\t10,00\t%1\n").arg(i);
+        }
+        o_->Vloz(davka);
+        o.prodlevaPrubehu = 0;
+        QString popis;
+        const auto stav = test::VModalnimOkne([&popis](QWidget* w) {
+            if (auto* p = qobject_cast<QProgressDialog*>(w)) {
+                popis = p->labelText();
+            }
+            test::Klavesa(Qt::Key_Escape);
+        });
+        o.Akce_ExportABOExecute();
+        QVERIFY(stav->ukazano);
+        QCOMPARE(stav->trida, QStringLiteral("QProgressDialog"));
+        QCOMPARE(popis, QStringLiteral("Připravuje se soubor ABO…"));
+        QVERIFY(o_->dialogy->zobrazenaOkna.isEmpty());
+        QVERIFY(o_->dialogy->zpravy.isEmpty() && o_->dialogy->varovani.isEmpty());
+        QCOMPARE(o.Model().rowCount(), 70000);
     }
 
     // Random batches pasted and edited: the window's marks, counts and total, and the file its
