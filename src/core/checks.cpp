@@ -218,9 +218,6 @@ std::uint64_t Promichej(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-void PridejUpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost, const Datum& dnes,
-                           std::vector<Nalez>& nalezy);
-
 } // namespace
 
 const char* NazevPole(int pole) {
@@ -548,18 +545,14 @@ std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dne
     return v;
 }
 
-namespace {
-
-void PridejUpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost, const Datum& dnes,
-                           std::vector<Nalez>& nalezy) {
-    for (Nalez& n : UpozorneniNastaveni(nastaveni)) {
-        nalezy.push_back(std::move(n));
-    }
+std::vector<Nalez> UpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost,
+                                   const Datum& dnes) {
+    std::vector<Nalez> v = UpozorneniNastaveni(nastaveni);
     for (Nalez& n : UpozorneniSplatnosti(splatnost, dnes)) {
-        nalezy.push_back(std::move(n));
+        v.push_back(std::move(n));
     }
+    return v;
 }
-} // namespace
 
 std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
                                    const Datum& splatnost, const Datum& dnes,
@@ -589,7 +582,9 @@ std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaven
     if (auto n = ChybaSplatnosti(splatnost)) {
         nalezy.push_back(std::move(*n));
     }
-    PridejUpozorneniDavky(nastaveni, splatnost, dnes, nalezy);
+    for (Nalez& n : UpozorneniDavky(nastaveni, splatnost, dnes)) {
+        nalezy.push_back(std::move(n));
+    }
     return nalezy;
 }
 

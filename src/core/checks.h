@@ -147,6 +147,9 @@ private:
 // Warnings about the batch rather than one row.
 std::vector<Nalez> UpozorneniNastaveni(const Nastaveni& n);
 std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dnes);
+// Both, in the order the user reads them, after the rows'.
+std::vector<Nalez> UpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost,
+                                   const Datum& dnes);
 
 // Every problem of the batch in the order the user reads them: each row's in the order of its
 // fields and then an earlier row that pays the same; then the sum, the settings and the due date,

@@ -157,12 +157,9 @@ std::size_t PrubeznyExport::Upozorneni(const Datum& dnes,
     upozorneni_.ProKazdy(radek);
     std::size_t pocet = upozorneni_.Pocet() + vynechano_;
     upozorneni_.Vycisti();
-    for (const auto& davka :
-         {UpozorneniNastaveni(nastaveni_), UpozorneniSplatnosti(datum_, dnes)}) {
-        for (const Nalez& n : davka) {
-            radek(PopisNalezu(n));
-            ++pocet;
-        }
+    for (const Nalez& n : UpozorneniDavky(nastaveni_, datum_, dnes)) {
+        radek(PopisNalezu(n));
+        ++pocet;
     }
     return pocet;
 }
