@@ -1,14 +1,18 @@
-# Libraries for a MinGW cross build, which finds none of Debian's Linux ones: libxml2 built
-# from its source as an external project, GoogleTest from its source, nlohmann-json's headers.
-# The sources come from Debian (scripts/test-windows fetches them).
+# Libraries for a MinGW cross build, which finds none of Debian's Linux ones: libxml2 and
+# simdjson built from their sources as external projects, GoogleTest from its source,
+# nlohmann-json's headers. The sources come from Debian (scripts/test-windows fetches them).
 include(ExternalProject)
 
 set(HALVEK_LIBXML2_SOURCE "" CACHE PATH "libxml2 source tree")
+set(HALVEK_SIMDJSON_SOURCE "" CACHE PATH "simdjson source tree")
 set(HALVEK_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source tree")
 set(HALVEK_NLOHMANN_INCLUDE /usr/include CACHE PATH "folder holding nlohmann/json.hpp")
 
 if(NOT EXISTS "${HALVEK_LIBXML2_SOURCE}/CMakeLists.txt")
     message(FATAL_ERROR "HALVEK_LIBXML2_SOURCE must name a libxml2 source tree")
+endif()
+if(NOT EXISTS "${HALVEK_SIMDJSON_SOURCE}/singleheader/simdjson.h")
+    message(FATAL_ERROR "HALVEK_SIMDJSON_SOURCE must name a simdjson source tree")
 endif()
 
 # Built once per build folder; later builds only check its stamps.
@@ -56,6 +60,35 @@ set_target_properties(LibXml2::LibXml2 PROPERTIES
     INTERFACE_LINK_LIBRARIES "ws2_32;bcrypt")
 add_dependencies(LibXml2::LibXml2 halvek_libxml2_build)
 set(LibXml2_FOUND TRUE)
+
+# simdjson as Debian builds it, but static; the core then takes the same quick JSON road as on
+# Linux. Its AVX kernels need the toolchain's unaligned vector moves (see there).
+find_package(Threads REQUIRED)
+set(halvek_simdjson_prefix ${CMAKE_BINARY_DIR}/deps/simdjson)
+ExternalProject_Add(halvek_simdjson_build
+    SOURCE_DIR ${HALVEK_SIMDJSON_SOURCE}
+    PREFIX ${halvek_simdjson_prefix}
+    INSTALL_DIR ${halvek_simdjson_prefix}/install
+    CMAKE_ARGS
+        -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+        -DCMAKE_BUILD_TYPE=Release
+        -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
+        -DCMAKE_INSTALL_LIBDIR=lib
+        -DBUILD_SHARED_LIBS=OFF
+        -DSIMDJSON_ENABLE_THREADS=ON
+        -DSIMDJSON_DEVELOPER_MODE=OFF
+    BUILD_BYPRODUCTS <INSTALL_DIR>/lib/libsimdjson.a
+    USES_TERMINAL_BUILD ON)
+ExternalProject_Get_Property(halvek_simdjson_build INSTALL_DIR)
+file(MAKE_DIRECTORY ${INSTALL_DIR}/include)
+add_library(simdjson::simdjson STATIC IMPORTED GLOBAL)
+set_target_properties(simdjson::simdjson PROPERTIES
+    IMPORTED_LOCATION ${INSTALL_DIR}/lib/libsimdjson.a
+    INTERFACE_INCLUDE_DIRECTORIES ${INSTALL_DIR}/include
+    INTERFACE_COMPILE_DEFINITIONS SIMDJSON_THREADS_ENABLED=1
+    INTERFACE_LINK_LIBRARIES Threads::Threads)
+add_dependencies(simdjson::simdjson halvek_simdjson_build)
+set(simdjson_FOUND TRUE)
 
 # Only the one header folder, never /usr/include itself, which holds the Linux C library.
 file(COPY ${HALVEK_NLOHMANN_INCLUDE}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/deps/nlohmann/include)

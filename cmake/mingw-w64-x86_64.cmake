@@ -14,5 +14,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# GCC for Windows may spill AVX registers to the stack, which Windows aligns to 16 bytes only,
+# with aligned moves (GCC bug 54412): simdjson's AVX2 and AVX-512 kernels would then crash. The
+# assembler writes every aligned vector move as an unaligned one, as fast on aligned data.
+set(CMAKE_C_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
+set(CMAKE_CXX_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
+
 # The programs carry their C and C++ runtimes, so they start without any DLL beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

@@ -420,13 +420,30 @@ bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na, int* cis
         }
         return false;
     };
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
     if (::renameat2(AT_FDCWD, z.c_str(), AT_FDCWD, na.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     if (errno != EINVAL && errno != ENOSYS) {
         return selhalo(errno);
     }
-    // The file system cannot refuse to replace by itself.
+#else
+    // renameat2 is Linux's (glibc's) own. A hard link refuses an existing target just as
+    // atomically; the old name goes after it, or the new one again when that fails.
+    if (::linkat(AT_FDCWD, z.c_str(), AT_FDCWD, na.c_str(), 0) == 0) {
+        if (::unlink(z.c_str()) == 0) {
+            return true;
+        }
+        const int cislo = errno;
+        ::unlink(na.c_str());
+        return selhalo(cislo);
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) {
+        return selhalo(errno);
+    }
+#endif
+    // The file system cannot refuse to replace by itself (nor link): another process may still
+    // create the target between the check and the rename.
     if (SouborExistuje(na)) {
         return selhalo(EEXIST);
     }
