@@ -159,13 +159,16 @@ TEST(Cteni, PipesPastTheLimitAreRefusedHoldingNoMore) {
                     throw std::runtime_error("pipe");
                 }
                 if (::fork() == 0) {
-                    // Only its end of the pipe stays open, so that it ends when the reader does.
-                    const int fd = p.zeVstupu ? konce[1] : ::open(roura.c_str(), O_WRONLY);
+                    // Only its end of the pipe stays open, so that it ends when the reader does;
+                    // closed before the FIFO's open, which waits for the reader: meanwhile it
+                    // must not hold the test's own pipes. It gives up after a while in any case.
+                    ::alarm(60);
                     for (int jiny = 3; jiny < 1024; ++jiny) {
-                        if (jiny != fd) {
+                        if (!p.zeVstupu || jiny != konce[1]) {
                             ::close(jiny);
                         }
                     }
+                    const int fd = p.zeVstupu ? konce[1] : ::open(roura.c_str(), O_WRONLY);
                     const std::string kus(1u << 20, '\n');
                     for (std::size_t n = 0; n < Mez + (8u << 20); n += kus.size()) {
                         if (::write(fd, kus.data(), kus.size()) < 0) {
