@@ -81,6 +81,11 @@ bool JenAscii(std::string_view s) {
     return true;
 }
 
+// Where c first is, or the size: the fields are short, a loop beats a library call.
+std::size_t Najdi(std::string_view s, char c) {
+    return static_cast<std::size_t>(std::find(s.begin(), s.end(), c) - s.begin());
+}
+
 // The field operations. Each writes at `cil` and returns where its text ends; the line is
 // written with them and the std::string forms wrap them.
 
@@ -97,20 +102,28 @@ char* ZapisNulyVlevoZnaky(char* cil, std::string_view s, std::size_t sirka) {
     return std::copy(s.begin(), s.end(), cil);
 }
 
-// The same, short ASCII text (as many characters as bytes) taken first.
+// The same, short ASCII text (as many characters as bytes) taken first: copied in place while
+// its bytes are looked at, the rest done over when one is not ASCII.
 inline char* ZapisNulyVlevo(char* cil, std::string_view s, std::size_t sirka) {
-    if (s.size() > sirka || !JenAscii(s)) {
-        return ZapisNulyVlevoZnaky(cil, s, sirka);
+    if (s.size() <= sirka) {
+        char* const text = cil + (sirka - s.size());
+        unsigned char vse = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            text[i] = s[i];
+            vse |= static_cast<unsigned char>(s[i]);
+        }
+        if (vse < 0x80) {
+            std::fill(cil, text, '0');
+            return cil + sirka;
+        }
     }
-    std::fill_n(cil, sirka, '0');
-    std::copy(s.begin(), s.end(), cil + (sirka - s.size()));
-    return cil + sirka;
+    return ZapisNulyVlevoZnaky(cil, s, sirka);
 }
 
 // Room for the amount's bytes.
 char* ZapisHalere(char* cil, std::string_view castka) {
-    const auto oddelovac = castka.find(AktualniFormatCisla().desetinnyOddelovac);
-    if (oddelovac == std::string_view::npos) {
+    const std::size_t oddelovac = Najdi(castka, AktualniFormatCisla().desetinnyOddelovac);
+    if (oddelovac == castka.size()) {
         return std::copy(castka.begin(), castka.end(), cil);
     }
     cil = std::copy_n(castka.data(), oddelovac, cil);
@@ -122,9 +135,9 @@ constexpr std::size_t SirkaUctu = 17;
 
 // Room for BajtuZnaku bytes a character of SirkaUctu.
 char* ZapisUcet(char* cil, std::string_view ucet) {
-    ucet = ucet.substr(0, ucet.find('/'));
-    const auto pomlcka = ucet.find('-');
-    if (pomlcka != std::string_view::npos) {
+    ucet = ucet.substr(0, Najdi(ucet, '/'));
+    const std::size_t pomlcka = Najdi(ucet, '-');
+    if (pomlcka != ucet.size()) {
         cil = ZapisNulyVlevo(cil, ucet.substr(0, pomlcka), 6);
         *cil++ = '-';
         return ZapisNulyVlevo(cil, ucet.substr(pomlcka + 1), 10);
@@ -207,10 +220,15 @@ char* ZapisZpravuPolozky(char* cil, const TINI& ini, std::string_view zprava) {
     return cil;
 }
 
-// Room the item line may take, four bytes a character: the fixed fields of 57 characters and
-// their 7 separators, two messages and a "|".
-constexpr std::size_t RozsahRadku =
-    BajtuZnaku * (SirkaUctu + 12 + 10 + 4 + 4 + 10) + 7 + 2 * BajtuZnaku * DelkaZpravy + 1;
+// Room for the fields before the message, four bytes a character: 57 characters and their 7
+// separators.
+constexpr std::size_t RozsahPevnych = BajtuZnaku * (SirkaUctu + 12 + 10 + 4 + 4 + 10) + 7;
+// Room for the message field, two messages and a "|": in the file one byte a character.
+template <bool ProSoubor>
+constexpr std::size_t RozsahZprav = (ProSoubor ? 1 : BajtuZnaku) * 2 * DelkaZpravy + 1;
+// The line, CR LF, then the amount's hellers.
+template <bool ProSoubor>
+constexpr std::size_t PosunHaleru = RozsahPevnych + RozsahZprav<ProSoubor> + 2;
 
 // The item line up to its message, in UTF-8, control characters still in it. `halere` has room
 // for the amount's hellers, apart from the line.
@@ -229,16 +247,16 @@ char* ZapisPevnaPole(char* r, char* halere, const TPolozka& p) {
     return r;
 }
 
-// Room for the item line and, after it, the amount's hellers.
-std::size_t RozsahRadkuSCastkou(const TPolozka& p) {
-    return RozsahRadku + p.Castka.size();
+// Room for all that ZapisRadekPolozky writes.
+template <bool ProSoubor> std::size_t RozsahRadku(const TPolozka& p) {
+    return PosunHaleru<ProSoubor> + p.Castka.size();
 }
 
 // Writes the item line at `radek`, in UTF-8 with control characters as spaces, or as the file
 // takes it. The file's bytes are those of the UTF-8 line encoded as a whole: the message stands
 // between a space or "|" and the end, so each of its characters is read alike in both.
 template <bool ProSoubor> char* ZapisRadekPolozky(char* radek, const TINI& ini, const TPolozka& p) {
-    char* konec = ZapisPevnaPole(radek, radek + RozsahRadku, p);
+    char* konec = ZapisPevnaPole(radek, radek + PosunHaleru<ProSoubor>, p);
     // One character for one, so every field keeps its width.
     NahradRidiciZnaky(radek, konec);
     if (ProSoubor) {
@@ -254,11 +272,11 @@ template <bool ProSoubor> char* ZapisRadekPolozky(char* radek, const TINI& ini, 
 }
 
 std::string RadekPolozky(const TINI& ini, const TPolozka& p) {
-    char zasobnik[RozsahRadku + 128];
+    char zasobnik[PosunHaleru<false> + 128];
     std::string velky; // only for an amount of hundreds of bytes
     char* radek = zasobnik;
-    if (RozsahRadkuSCastkou(p) > sizeof zasobnik) {
-        velky.resize(RozsahRadkuSCastkou(p));
+    if (RozsahRadku<false>(p) > sizeof zasobnik) {
+        velky.resize(RozsahRadku<false>(p));
         radek = velky.data();
     }
     return std::string(radek, ZapisRadekPolozky<false>(radek, ini, p));
@@ -331,9 +349,9 @@ std::string DatumABO(const Datum& d) {
 }
 
 void PridejRadekPolozkyCp1250(std::string& cil, const TINI& ini, const TPolozka& p) {
-    // Written in place; the file's line is shorter than the room it had, so CR LF fits.
+    // Written in place, the fields first in UTF-8 and then turned; CR LF has its room.
     const std::size_t od = cil.size();
-    cil.resize(od + RozsahRadkuSCastkou(p));
+    cil.resize(od + RozsahRadku<true>(p));
     char* konec = ZapisRadekPolozky<true>(cil.data() + od, ini, p);
     *konec++ = '\r';
     *konec++ = '\n';
