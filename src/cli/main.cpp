@@ -9,7 +9,6 @@
 #include "files.h"
 #include "interrupt.h"
 #include "json_reader.h"
-#include "memory.h"
 #include "message_text.h"
 #include "options.h"
 #include "order_table.h"
@@ -308,7 +307,6 @@ int Spust(const Volby& v) {
 } // namespace
 
 int main(int argc, char** argv) {
-    PripravPamet();
     const std::vector<std::string> argumenty = PripravKonzoli(argc, argv);
     SmazRozepsanyPriPreruseni();
     Volby volby;
