@@ -306,8 +306,7 @@ TEST_F(Prevodnik, AmountsWithOtherMinusesOrLostCharacters) {
         EXPECT_NE(v.chyby.find("Upozornění: záznam 1, částka: částka „1O0“ se čte jako 10,00"),
                   std::string::npos)
             << v.chyby;
-        EXPECT_NE(v.vystup.find(" 000000-2000145399 000000001000 "), std::string::npos)
-            << v.vystup;
+        EXPECT_NE(v.vystup.find(" 000000-2000145399 000000001000 "), std::string::npos) << v.vystup;
     }
     halvek::test::Zapis(slozka_.Cesta("m.txt"), "2000145399\t0800\t\u2212"
                                                 "100\n");
