@@ -253,22 +253,21 @@ template <bool ProSoubor> std::size_t RozsahRadku(const TPolozka& p) {
 }
 
 // Writes the item line at `radek`, in UTF-8 with control characters as spaces, or as the file
-// takes it. The file's bytes are those of the UTF-8 line encoded as a whole: the message stands
-// between a space or "|" and the end, so each of its characters is read alike in both.
+// takes it. The file's bytes are those of the UTF-8 line encoded as a whole, as a saved preview's
+// are: the fields before the message end with a space, and the message follows a space or "|",
+// so no character is read across the two.
 template <bool ProSoubor> char* ZapisRadekPolozky(char* radek, const TINI& ini, const TPolozka& p) {
     char* konec = ZapisPevnaPole(radek, radek + PosunHaleru<ProSoubor>, p);
-    // One character for one, so every field keeps its width.
-    NahradRidiciZnaky(radek, konec);
-    if (ProSoubor) {
-        // In place: a character of several bytes becomes one.
-        konec =
-            ZapisCp1250(radek, std::string_view(radek, static_cast<std::size_t>(konec - radek)));
-    }
-    konec = ZapisZpravuPolozky<ProSoubor>(konec, ini, p.Zprava);
     if (!ProSoubor) {
+        konec = ZapisZpravuPolozky<false>(konec, ini, p.Zprava);
+        // One character for one, so every field keeps its width.
         NahradRidiciZnaky(radek, konec);
+        return konec;
     }
-    return konec;
+    NahradRidiciZnaky(radek, konec);
+    // In place: a character of several bytes becomes one.
+    konec = ZapisCp1250(radek, std::string_view(radek, static_cast<std::size_t>(konec - radek)));
+    return ZapisZpravuPolozky<true>(konec, ini, p.Zprava);
 }
 
 std::string RadekPolozky(const TINI& ini, const TPolozka& p) {
