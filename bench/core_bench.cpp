@@ -1,5 +1,6 @@
 // The hot paths of the core, on the generated batch of 100,000 orders.
 
+#include "abo_format.h"
 #include "amount.h"
 #include "amount_hellers.h"
 #include "cp1250.h"
@@ -118,6 +119,44 @@ void BM_Cp1250(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Cp1250)->Unit(benchmark::kMillisecond);
+
+// The item line alone, as the converter writes it: every row's fields, the amount as Amount text.
+// The second run gives each row a specific symbol with a letter outside ASCII, which every
+// field's character count must then walk.
+void RadkyPolozek(benchmark::State& state, bool jenAscii) {
+    const Nastaveni n = Klient();
+    std::vector<std::string> castky;
+    std::vector<std::string> symboly;
+    for (std::size_t i = 0; i < Tabulka().PocetRadku(); ++i) {
+        const PohledRadku r = Tabulka().Pohled(i);
+        castky.push_back(UpravCastku(r[PoleCastka - 1]));
+        symboly.push_back((jenAscii ? "" : "č") + std::string(r[PoleSpecifickySymbol - 1]));
+    }
+    std::vector<TPolozka> polozky;
+    for (std::size_t i = 0; i < castky.size(); ++i) {
+        const PohledRadku r = Tabulka().Pohled(i);
+        polozky.push_back(TPolozka{r[0], r[1], castky[i], r[3], r[4], symboly[i], r[6]});
+    }
+    std::string bajty;
+    for (auto _ : state) {
+        bajty.clear();
+        for (const TPolozka& p : polozky) {
+            PridejRadekPolozkyCp1250(bajty, n, p);
+        }
+        benchmark::DoNotOptimize(bajty.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(polozky.size()));
+}
+
+void BM_RadekPolozky(benchmark::State& state) {
+    RadkyPolozek(state, true);
+}
+BENCHMARK(BM_RadekPolozky)->Unit(benchmark::kMillisecond);
+
+void BM_RadekPolozkyMimoAscii(benchmark::State& state) {
+    RadkyPolozek(state, false);
+}
+BENCHMARK(BM_RadekPolozkyMimoAscii)->Unit(benchmark::kMillisecond);
 
 void BM_Soucet(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,18 +1,22 @@
 // Writes the same deterministic batch of orders as XML, JSON or tab-separated text.
-// Usage: halvek_generate xml|json|csv COUNT OUTPUT
+// Usage: halvek_generate xml|json|csv COUNT OUTPUT [--bad-checksums]
+// --bad-checksums: every account fails the checksum, so every order draws a warning.
 
 #include "order_generator.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "Použití: halvek_generate xml|json|csv POCET VYSTUP\n");
+    const bool spatneUcty = argc == 5 && std::strcmp(argv[4], "--bad-checksums") == 0;
+    if (argc != 4 && !spatneUcty) {
+        std::fprintf(stderr,
+                     "Použití: halvek_generate xml|json|csv POCET VYSTUP [--bad-checksums]\n");
         return 2;
     }
-    const std::string davka = halvek::bench::VytvorDavku(argv[1], std::atol(argv[2]));
+    const std::string davka = halvek::bench::VytvorDavku(argv[1], std::atol(argv[2]), spatneUcty);
     if (davka.empty()) {
         std::fprintf(stderr, "Neznámý formát: %s\n", argv[1]);
         return 2;

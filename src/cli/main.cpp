@@ -8,7 +8,6 @@
 #include "export.h"
 #include "files.h"
 #include "interrupt.h"
-#include "memory.h"
 #include "message_text.h"
 #include "options.h"
 #include "order_table.h"
@@ -291,7 +290,6 @@ int Spust(const Volby& v) {
 } // namespace
 
 int main(int argc, char** argv) {
-    PripravPamet();
     const std::vector<std::string> argumenty = PripravKonzoli(argc, argv);
     SmazRozepsanyPriPreruseni();
     Volby volby;

@@ -2,23 +2,22 @@
 
 #include "amount.h"
 #include "cp1250.h"
+#include "digits.h"
 #include "number_format.h"
 #include "utf8.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace halvek {
 
 namespace {
 
 constexpr std::size_t DelkaZpravy = 35;
-
-bool JenCislice(std::string_view s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+// A character takes at most four bytes of UTF-8; room for a field is counted by that.
+constexpr std::size_t BajtuZnaku = 4;
 
 constexpr bool ZakazanyVeZprave(char32_t c) {
     switch (c) {
@@ -58,148 +57,249 @@ constexpr bool ZakazanyVeZprave(char32_t c) {
     }
 }
 
-// An ASCII character of a message as the file gets it: filtered and control characters
-// become spaces.
+constexpr bool RidiciZnak(unsigned char b) {
+    return b < 0x20 || b == 0x7F;
+}
+
+// An ASCII character of a message after the filter; in the file also no control character.
+template <bool ProSoubor>
 constexpr auto AsciiVeZprave = [] {
     std::array<char, 128> t{};
     for (char32_t c = 0; c < 128; ++c) {
-        t[c] = ZakazanyVeZprave(c) || c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+        const bool mezera = ZakazanyVeZprave(c) || (ProSoubor && RidiciZnak(c));
+        t[c] = mezera ? ' ' : static_cast<char>(c);
     }
     return t;
 }();
 
-std::string ZpravaPolozky(const TINI& ini, const TPolozka& p) {
-    if (!ini.ZpravaProPrijemce && !ini.ZpravaProOdesilatele) {
-        return {};
-    }
-    const std::string m = PrvnichZnaku(FiltrujZpravu(p.Zprava), DelkaZpravy);
-    if (ini.ZpravaProPrijemce && ini.ZpravaProOdesilatele) {
-        return m + "|" + m;
-    }
-    return ini.ZpravaProPrijemce ? m : "|" + m;
-}
-
-// Appends s cut or padded to the width, counted in characters.
-void PridejNulyVlevo(std::string& cil, std::string_view s, std::size_t sirka) {
-    const std::size_t delka = PocetZnaku(s);
-    if (delka > sirka) {
-        cil += PrvnichZnaku(s, sirka);
-    } else {
-        cil.append(sirka - delka, '0');
-        cil += s;
-    }
-}
-
-void PridejRadekPolozky(std::string& r, const TINI& ini, const TPolozka& p) {
-    r += FormatujUcet(p.CisloUctu);
-    r += ' ';
-    PridejNulyVlevo(r, CastkaNaHalere(p.Castka), 12);
-    r += ' ';
-    PridejNulyVlevo(r, p.VariabilniSymbol, 10);
-    r += " 00";
-    PridejNulyVlevo(r, p.SmerovyKod, 4);
-    PridejNulyVlevo(r, p.KonstantniSymbol, 4);
-    r += ' ';
-    PridejNulyVlevo(r, p.SpecifickySymbol, 10);
-    r += ' ';
-    r += ZpravaPolozky(ini, p);
-}
-
-std::string RadekPolozky(const TINI& ini, const TPolozka& p) {
-    std::string r;
-    r.reserve(64 + 2 * p.Zprava.size() + 2);
-    PridejRadekPolozky(r, ini, p);
-    return r;
-}
-
-// ASCII without control characters: each byte goes to the file as it is.
-bool JenTisknutelneAscii(std::string_view s) {
+bool JenAscii(std::string_view s) {
     for (char c : s) {
-        if (static_cast<unsigned char>(c) - 0x20u >= 0x5Fu) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
             return false;
         }
     }
     return true;
 }
 
-// For text of one byte a character: s cut or padded on the left with "0".
-char* NulyVlevo(char* p, std::string_view s, std::size_t sirka) {
-    if (s.size() >= sirka) {
-        return std::copy_n(s.data(), sirka, p);
-    }
-    p = std::fill_n(p, sirka - s.size(), '0');
-    return std::copy(s.begin(), s.end(), p);
+// Where c first is, or the size: the fields are short, a loop beats a library call.
+std::size_t Najdi(std::string_view s, char c) {
+    return static_cast<std::size_t>(std::find(s.begin(), s.end(), c) - s.begin());
 }
 
-// FormatujUcet for text of one byte a character.
-char* UcetAscii(char* p, std::string_view ucet) {
-    ucet = ucet.substr(0, ucet.find('/'));
-    const auto pomlcka = ucet.find('-');
-    if (pomlcka != std::string_view::npos) {
-        p = NulyVlevo(p, ucet.substr(0, pomlcka), 6);
-        *p++ = '-';
-        return NulyVlevo(p, ucet.substr(pomlcka + 1), 10);
+// The field operations. Each writes at `cil` and returns where its text ends; the line is
+// written with them and the std::string forms wrap them.
+
+// s padded on the left with "0", or cut, to the width. Room for BajtuZnaku bytes a character of
+// the width.
+char* ZapisNulyVlevoZnaky(char* cil, std::string_view s, std::size_t sirka) {
+    // More bytes than the width's characters can take are more characters, whatever they are.
+    const bool dlouhy = s.size() > BajtuZnaku * sirka;
+    const std::size_t delka = dlouhy ? 0 : PocetZnaku(s);
+    if (dlouhy || delka > sirka) {
+        return std::copy_n(s.data(), BajtuPrvnichZnaku(s, sirka), cil);
+    }
+    cil = std::fill_n(cil, sirka - delka, '0');
+    return std::copy(s.begin(), s.end(), cil);
+}
+
+// The same, short ASCII text (as many characters as bytes) taken first: copied in place while
+// its bytes are looked at, the rest done over when one is not ASCII.
+inline char* ZapisNulyVlevo(char* cil, std::string_view s, std::size_t sirka) {
+    if (s.size() <= sirka) {
+        char* const text = cil + (sirka - s.size());
+        unsigned char vse = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            text[i] = s[i];
+            vse |= static_cast<unsigned char>(s[i]);
+        }
+        if (vse < 0x80) {
+            std::fill(cil, text, '0');
+            return cil + sirka;
+        }
+    }
+    return ZapisNulyVlevoZnaky(cil, s, sirka);
+}
+
+// Room for the amount's bytes.
+char* ZapisHalere(char* cil, std::string_view castka) {
+    const std::size_t oddelovac = Najdi(castka, AktualniFormatCisla().desetinnyOddelovac);
+    if (oddelovac == castka.size()) {
+        return std::copy(castka.begin(), castka.end(), cil);
+    }
+    cil = std::copy_n(castka.data(), oddelovac, cil);
+    return std::copy(castka.begin() + static_cast<std::ptrdiff_t>(oddelovac) + 1, castka.end(),
+                     cil);
+}
+
+constexpr std::size_t SirkaUctu = 17;
+
+// Room for BajtuZnaku bytes a character of SirkaUctu.
+char* ZapisUcet(char* cil, std::string_view ucet) {
+    ucet = ucet.substr(0, Najdi(ucet, '/'));
+    const std::size_t pomlcka = Najdi(ucet, '-');
+    if (pomlcka != ucet.size()) {
+        cil = ZapisNulyVlevo(cil, ucet.substr(0, pomlcka), 6);
+        *cil++ = '-';
+        return ZapisNulyVlevo(cil, ucet.substr(pomlcka + 1), 10);
     }
     if (ucet.size() > 10 && ucet.size() <= 16 && JenCislice(ucet)) {
         const std::size_t deleni = ucet.size() - 10;
-        p = NulyVlevo(p, ucet.substr(0, deleni), 6);
-        *p++ = '-';
-        return std::copy(ucet.begin() + static_cast<std::ptrdiff_t>(deleni), ucet.end(), p);
+        cil = ZapisNulyVlevo(cil, ucet.substr(0, deleni), 6);
+        *cil++ = '-';
+        return std::copy(ucet.begin() + static_cast<std::ptrdiff_t>(deleni), ucet.end(), cil);
     }
-    p = NulyVlevo(p, ucet, 17);
-    p[-11] = '-';
-    return p;
+    char* const zacatek = cil;
+    cil = ZapisNulyVlevo(cil, ucet, SirkaUctu);
+    // The seventh character is a byte here only when the six before it are one byte each.
+    const std::string_view vysledek(zacatek, static_cast<std::size_t>(cil - zacatek));
+    if (JenAscii(vysledek.substr(0, 7))) {
+        zacatek[6] = '-';
+        return cil;
+    }
+    const std::size_t sest = BajtuPrvnichZnaku(vysledek, 6);
+    char32_t sedmy;
+    const std::size_t delkaSedmeho = CtiZnak(vysledek, sest, sedmy);
+    zacatek[sest] = '-';
+    const std::size_t dal = sest + delkaSedmeho;
+    std::memmove(zacatek + sest + 1, zacatek + dal, vysledek.size() - dal);
+    return cil - (delkaSedmeho - 1);
 }
 
-// The message field in code page 1250: the message filtered, cut to 35 characters and encoded
-// in one walk. Each byte the decoder cannot read stays one character, "?" in the file.
-char* ZpravaCp1250(char* p, const TINI& ini, std::string_view zprava) {
-    if (!ini.ZpravaProPrijemce && !ini.ZpravaProOdesilatele) {
-        return p;
-    }
-    if (!ini.ZpravaProPrijemce) {
-        *p++ = '|';
-    }
-    char* const zacatek = p;
+// At most `znaku` characters of the message, filtered: in UTF-8, or as the file takes them (code
+// page 1250, control characters as spaces). Room for the message's bytes, or BajtuZnaku bytes a
+// character.
+template <bool ProSoubor>
+char* ZapisFiltrovanouZpravu(char* cil, std::string_view zprava, std::size_t znaku) {
     std::size_t pos = 0;
-    for (std::size_t znaku = 0; znaku < DelkaZpravy && pos < zprava.size(); ++znaku) {
+    for (std::size_t n = 0; n < znaku && pos < zprava.size(); ++n) {
         const auto b = static_cast<unsigned char>(zprava[pos]);
         if (b < 0x80) {
-            *p++ = AsciiVeZprave[b];
+            *cil++ = AsciiVeZprave<ProSoubor>[b];
             ++pos;
             continue;
         }
+        // Each byte the decoder cannot read stays one character, as the cut counts it; a
+        // replaced character was one too, so cutting before or after the filter is the same.
         char32_t c;
-        pos += CtiZnak(zprava, pos, c);
-        *p++ = ZakazanyVeZprave(c) ? ' ' : ZnakCp1250(c);
+        const std::size_t delka = CtiZnak(zprava, pos, c);
+        if (ZakazanyVeZprave(c)) {
+            *cil++ = ' ';
+        } else if (ProSoubor) {
+            *cil++ = ZnakCp1250(c);
+        } else {
+            cil = std::copy_n(zprava.data() + pos, delka, cil);
+        }
+        pos += delka;
     }
+    return cil;
+}
+
+void NahradRidiciZnaky(char* od, char* po) {
+    for (; od < po; ++od) {
+        // Written always, so the loop goes many bytes at once.
+        *od = RidiciZnak(static_cast<unsigned char>(*od)) ? ' ' : *od;
+    }
+}
+
+// The message field: the message for the payee, for the sender ("|" before it), or both.
+template <bool ProSoubor>
+char* ZapisZpravuPolozky(char* cil, const TINI& ini, std::string_view zprava) {
+    if (!ini.ZpravaProPrijemce && !ini.ZpravaProOdesilatele) {
+        return cil;
+    }
+    if (!ini.ZpravaProPrijemce) {
+        *cil++ = '|';
+    }
+    char* const zacatek = cil;
+    cil = ZapisFiltrovanouZpravu<ProSoubor>(cil, zprava, DelkaZpravy);
     if (ini.ZpravaProPrijemce && ini.ZpravaProOdesilatele) {
-        const std::ptrdiff_t delka = p - zacatek;
-        *p++ = '|';
-        p = std::copy_n(zacatek, delka, p);
+        const std::ptrdiff_t delka = cil - zacatek;
+        *cil++ = '|';
+        cil = std::copy_n(zacatek, delka, cil);
     }
-    return p;
+    return cil;
+}
+
+// Room for the fields before the message, four bytes a character: 57 characters and their 7
+// separators.
+constexpr std::size_t RozsahPevnych = BajtuZnaku * (SirkaUctu + 12 + 10 + 4 + 4 + 10) + 7;
+// Room for the message field, two messages and a "|": in the file one byte a character.
+template <bool ProSoubor>
+constexpr std::size_t RozsahZprav = (ProSoubor ? 1 : BajtuZnaku) * 2 * DelkaZpravy + 1;
+// The line, CR LF, then the amount's hellers.
+template <bool ProSoubor>
+constexpr std::size_t PosunHaleru = RozsahPevnych + RozsahZprav<ProSoubor> + 2;
+
+// The item line up to its message, in UTF-8, control characters still in it. `halere` has room
+// for the amount's hellers, apart from the line.
+char* ZapisPevnaPole(char* r, char* halere, const TPolozka& p) {
+    r = ZapisUcet(r, p.CisloUctu);
+    *r++ = ' ';
+    r = ZapisNulyVlevo(r, std::string_view(halere, ZapisHalere(halere, p.Castka) - halere), 12);
+    *r++ = ' ';
+    r = ZapisNulyVlevo(r, p.VariabilniSymbol, 10);
+    r = std::copy_n(" 00", 3, r);
+    r = ZapisNulyVlevo(r, p.SmerovyKod, 4);
+    r = ZapisNulyVlevo(r, p.KonstantniSymbol, 4);
+    *r++ = ' ';
+    r = ZapisNulyVlevo(r, p.SpecifickySymbol, 10);
+    *r++ = ' ';
+    return r;
+}
+
+// Room for all that ZapisRadekPolozky writes.
+template <bool ProSoubor> std::size_t RozsahRadku(const TPolozka& p) {
+    return PosunHaleru<ProSoubor> + p.Castka.size();
+}
+
+// Writes the item line at `radek`, in UTF-8 with control characters as spaces, or as the file
+// takes it. The file's bytes are those of the UTF-8 line encoded as a whole, as a saved preview's
+// are: the fields before the message end with a space, and the message follows a space or "|",
+// so no character is read across the two.
+template <bool ProSoubor> char* ZapisRadekPolozky(char* radek, const TINI& ini, const TPolozka& p) {
+    char* konec = ZapisPevnaPole(radek, radek + PosunHaleru<ProSoubor>, p);
+    if (!ProSoubor) {
+        konec = ZapisZpravuPolozky<false>(konec, ini, p.Zprava);
+        // One character for one, so every field keeps its width.
+        NahradRidiciZnaky(radek, konec);
+        return konec;
+    }
+    NahradRidiciZnaky(radek, konec);
+    // In place: a character of several bytes becomes one.
+    konec = ZapisCp1250(radek, std::string_view(radek, static_cast<std::size_t>(konec - radek)));
+    return ZapisZpravuPolozky<true>(konec, ini, p.Zprava);
+}
+
+std::string RadekPolozky(const TINI& ini, const TPolozka& p) {
+    char zasobnik[PosunHaleru<false> + 128];
+    std::string velky; // only for an amount of hundreds of bytes
+    char* radek = zasobnik;
+    if (RozsahRadku<false>(p) > sizeof zasobnik) {
+        velky.resize(RozsahRadku<false>(p));
+        radek = velky.data();
+    }
+    return std::string(radek, ZapisRadekPolozky<false>(radek, ini, p));
+}
+
+// The std::string form of a field operation that needs at most `rozsah` bytes.
+template <class Zapis> std::string Pole(std::size_t rozsah, Zapis&& zapis) {
+    std::string vysledek(rozsah, '\0');
+    vysledek.resize(static_cast<std::size_t>(zapis(vysledek.data()) - vysledek.data()));
+    return vysledek;
 }
 
 std::string CelkemVHalerich(double celkem) {
     return DoplnNulamiVlevo(ObecnyFormat(celkem * 100), 14);
 }
 
-void Hlavicky(const Datum& datum, const TINI& ini, std::vector<std::string>& radky) {
-    radky.clear();
+// The header and the accounting-file line, the same in both layouts.
+std::vector<std::string> Hlavicky(const Datum& datum, const TINI& ini) {
+    std::vector<std::string> radky;
     radky.push_back("UHL1" + DatumABO(datum) + DoplnMezeramiVpravo(ini.NazevKlienta, 20) +
                     DoplnNulamiVlevo(ini.CisloKlienta, 10) + "001001" + OpakujZnak('0', 12));
     radky.push_back("1 " + std::to_string(1501 + static_cast<long long>(ini.DruhDat)) +
                     " 001001 0800");
-}
-
-void Konce(std::vector<std::string>& radky) {
-    radky.emplace_back("3 +");
-    radky.emplace_back("5 +");
-    // One character for one, so every field keeps its width.
-    for (std::string& r : radky) {
-        NahradRidiciZnaky(r);
-    }
+    return radky;
 }
 
 } // namespace
@@ -218,63 +318,27 @@ std::string DoplnMezeramiVpravo(std::string_view s, int sirka) {
 }
 
 std::string DoplnNulamiVlevo(std::string_view s, int sirka) {
-    std::string vysledek;
-    PridejNulyVlevo(vysledek, s, static_cast<std::size_t>(std::max(sirka, 0)));
-    return vysledek;
+    const auto n = static_cast<std::size_t>(std::max(sirka, 0));
+    return Pole(std::min(s.size(), BajtuZnaku * n) + n,
+                [&](char* cil) { return ZapisNulyVlevo(cil, s, n); });
 }
 
 std::string CastkaNaHalere(std::string_view castka) {
-    std::string vysledek(castka);
-    const auto oddelovac = vysledek.find(AktualniFormatCisla().desetinnyOddelovac);
-    if (oddelovac != std::string::npos) {
-        vysledek.erase(oddelovac, 1);
-    }
-    return vysledek;
+    return Pole(castka.size(), [&](char* cil) { return ZapisHalere(cil, castka); });
 }
 
 std::string FormatujUcet(std::string_view ucet) {
-    ucet = ucet.substr(0, ucet.find('/'));
-    const auto pomlcka = ucet.find('-');
-    if (pomlcka != std::string_view::npos) {
-        return DoplnNulamiVlevo(ucet.substr(0, pomlcka), 6) + "-" +
-               DoplnNulamiVlevo(ucet.substr(pomlcka + 1), 10);
-    }
-    if (ucet.size() > 10 && ucet.size() <= 16 && JenCislice(ucet)) {
-        const std::size_t deleni = ucet.size() - 10;
-        return DoplnNulamiVlevo(ucet.substr(0, deleni), 6) + "-" + std::string(ucet.substr(deleni));
-    }
-    std::string vysledek = DoplnNulamiVlevo(ucet, 17);
-    // The seventh character is a byte here only when the six before it are one byte each.
-    const std::string sest = PrvnichZnaku(vysledek, 6);
-    char32_t sedmy;
-    const std::size_t delkaSedmeho = CtiZnak(vysledek, sest.size(), sedmy);
-    vysledek.replace(sest.size(), delkaSedmeho, 1, '-');
-    return vysledek;
+    return Pole(BajtuZnaku * SirkaUctu, [&](char* cil) { return ZapisUcet(cil, ucet); });
 }
 
 std::string FiltrujZpravu(std::string_view zprava) {
-    std::string vysledek;
-    vysledek.reserve(zprava.size());
-    for (std::size_t pos = 0; pos < zprava.size();) {
-        char32_t c;
-        const std::size_t n = CtiZnak(zprava, pos, c);
-        if (ZakazanyVeZprave(c)) {
-            vysledek += ' ';
-        } else {
-            vysledek.append(zprava.substr(pos, n));
-        }
-        pos += n;
-    }
-    return vysledek;
+    return Pole(zprava.size(), [&](char* cil) {
+        return ZapisFiltrovanouZpravu<false>(cil, zprava, std::string_view::npos);
+    });
 }
 
 void NahradRidiciZnaky(std::string& radek) {
-    for (char& c : radek) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) {
-            c = ' ';
-        }
-    }
+    NahradRidiciZnaky(radek.data(), radek.data() + radek.size());
 }
 
 std::string DatumABO(const Datum& d) {
@@ -284,71 +348,57 @@ std::string DatumABO(const Datum& d) {
 }
 
 void PridejRadekPolozkyCp1250(std::string& cil, const TINI& ini, const TPolozka& p) {
-    const std::string_view pevna[] = {p.CisloUctu,        p.SmerovyKod,       p.Castka,
-                                      p.VariabilniSymbol, p.KonstantniSymbol, p.SpecifickySymbol};
-    if (p.Castka.size() > 64 ||
-        !std::all_of(std::begin(pevna), std::end(pevna), JenTisknutelneAscii)) {
-        std::string r = RadekPolozky(ini, p);
-        NahradRidiciZnaky(r);
-        PridejCp1250(cil, r);
-        cil += "\r\n";
-        return;
-    }
-    // 64 bytes of fixed fields, a message of at most 71 and the line end.
+    // Written in place, the fields first in UTF-8 and then turned; CR LF has its room.
     const std::size_t od = cil.size();
-    cil.resize(od + 64 + 71 + 2);
-    char* q = UcetAscii(cil.data() + od, p.CisloUctu);
-    *q++ = ' ';
-    const std::size_t oddelovac = p.Castka.find(AktualniFormatCisla().desetinnyOddelovac);
-    if (oddelovac == std::string_view::npos) {
-        q = NulyVlevo(q, p.Castka, 12);
-    } else {
-        char halere[64];
-        const std::string_view castka = p.Castka.substr(0, sizeof halere);
-        std::copy(castka.begin(), castka.end(), halere);
-        std::copy(castka.begin() + static_cast<std::ptrdiff_t>(oddelovac) + 1, castka.end(),
-                  halere + oddelovac);
-        q = NulyVlevo(q, std::string_view(halere, castka.size() - 1), 12);
+    cil.resize(od + RozsahRadku<true>(p));
+    char* konec = ZapisRadekPolozky<true>(cil.data() + od, ini, p);
+    *konec++ = '\r';
+    *konec++ = '\n';
+    cil.resize(static_cast<std::size_t>(konec - cil.data()));
+}
+
+std::vector<std::string> RadkyPredPolozkami(const Datum& datum, const TINI& ini, double celkem) {
+    std::vector<std::string> radky = Hlavicky(datum, ini);
+    radky.push_back("2 " + FormatujUcet(ini.CisloUctu) + " " + CelkemVHalerich(celkem) + " " +
+                    DatumABO(datum));
+    for (std::string& r : radky) {
+        NahradRidiciZnaky(r);
     }
-    *q++ = ' ';
-    q = NulyVlevo(q, p.VariabilniSymbol, 10);
-    *q++ = ' ';
-    *q++ = '0';
-    *q++ = '0';
-    q = NulyVlevo(q, p.SmerovyKod, 4);
-    q = NulyVlevo(q, p.KonstantniSymbol, 4);
-    *q++ = ' ';
-    q = NulyVlevo(q, p.SpecifickySymbol, 10);
-    *q++ = ' ';
-    q = ZpravaCp1250(q, ini, p.Zprava);
-    *q++ = '\r';
-    *q++ = '\n';
-    cil.resize(static_cast<std::size_t>(q - cil.data()));
+    return radky;
+}
+
+std::vector<std::string> RadkyZaPolozkami() {
+    return {"3 +", "5 +"};
 }
 
 void VytvorABOVicePolozek(const Datum& datum, const TINI& ini, const std::vector<TPolozka>& polozky,
                           double celkem, std::vector<std::string>& radky) {
-    Hlavicky(datum, ini, radky);
-    radky.push_back("2 " + FormatujUcet(ini.CisloUctu) + " " + CelkemVHalerich(celkem) + " " +
-                    DatumABO(datum));
+    radky = RadkyPredPolozkami(datum, ini, celkem);
     radky.reserve(radky.size() + polozky.size() + 2);
     for (const TPolozka& p : polozky) {
         radky.push_back(RadekPolozky(ini, p));
     }
-    Konce(radky);
+    for (std::string& r : RadkyZaPolozkami()) {
+        radky.push_back(std::move(r));
+    }
 }
 
 void VytvorABOJednaPolozka(const Datum& datum, const TINI& ini,
                            const std::vector<TPolozka>& polozky, double celkem,
                            std::vector<std::string>& radky) {
-    Hlavicky(datum, ini, radky);
+    radky = Hlavicky(datum, ini);
     radky.push_back("2  " + CelkemVHalerich(celkem) + " " + DatumABO(datum));
     if (!polozky.empty()) {
         std::string r = FormatujUcet(ini.CisloUctu) + " ";
-        PridejRadekPolozky(r, ini, polozky.front());
+        r += RadekPolozky(ini, polozky.front());
         radky.push_back(std::move(r));
     }
-    Konce(radky);
+    for (std::string& r : RadkyZaPolozkami()) {
+        radky.push_back(std::move(r));
+    }
+    for (std::string& r : radky) {
+        NahradRidiciZnaky(r);
+    }
 }
 
 } // namespace halvek

@@ -24,7 +24,9 @@ struct TPolozka {
     std::string_view Zprava;
 };
 
-// Widths and cuts count characters, not bytes: the file holds one byte a character.
+// The fields of the item line. The line itself is written by the same operations, each of which
+// writes its field straight into the line. Widths and cuts count characters, not bytes: the
+// file holds one byte a character.
 std::string OpakujZnak(char znak, int pocet);
 std::string DoplnMezeramiVpravo(std::string_view s, int sirka);
 std::string DoplnNulamiVlevo(std::string_view s, int sirka);
@@ -49,6 +51,11 @@ void PridejRadekPolozkyCp1250(std::string& cil, const TINI& ini, const TPolozka&
 
 // The date as "ddmmyy".
 std::string DatumABO(const Datum& datum);
+
+// The lines of the several-orders layout before its items (header, accounting file, group) and
+// after them; without line ends, control characters as spaces. `celkem` is the sum in crowns.
+std::vector<std::string> RadkyPredPolozkami(const Datum& datum, const TINI& ini, double celkem);
+std::vector<std::string> RadkyZaPolozkami();
 
 // Lines without line ends and without control characters; `radky` is cleared first. `celkem` is the
 // sum in crowns.

@@ -3,6 +3,8 @@
 #include "utf8.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace halvek {
 
@@ -81,22 +83,36 @@ char ZnakCp1250(char32_t c) {
 }
 
 void PridejCp1250(std::string& vysledek, std::string_view utf8) {
-    vysledek.reserve(vysledek.size() + utf8.size());
+    const std::size_t od = vysledek.size();
+    vysledek.resize(od + utf8.size());
+    char* const konec = ZapisCp1250(vysledek.data() + od, utf8);
+    vysledek.resize(static_cast<std::size_t>(konec - vysledek.data()));
+}
+
+char* ZapisCp1250(char* cil, std::string_view utf8) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        // Runs of ASCII are the same bytes in both encodings.
-        std::size_t konec = pos;
-        while (konec < utf8.size() && static_cast<unsigned char>(utf8[konec]) < 0x80) {
-            ++konec;
+        // Runs of ASCII are the same bytes in both encodings: eight bytes at once while they
+        // last. Each word is read before it is written, so the text may turn in place.
+        std::uint64_t slovo;
+        if (utf8.size() - pos >= 8 &&
+            (std::memcpy(&slovo, utf8.data() + pos, 8), (slovo & 0x8080808080808080u) == 0)) {
+            std::memcpy(cil, &slovo, 8);
+            cil += 8;
+            pos += 8;
+            continue;
         }
-        vysledek.append(utf8, pos, konec - pos);
-        pos = konec;
-        if (pos < utf8.size()) {
-            char32_t c;
-            pos += CtiZnak(utf8, pos, c);
-            vysledek += ZnakCp1250(c);
+        const auto b = static_cast<unsigned char>(utf8[pos]);
+        if (b < 0x80) {
+            *cil++ = static_cast<char>(b);
+            ++pos;
+            continue;
         }
+        char32_t c;
+        pos += CtiZnak(utf8, pos, c);
+        *cil++ = ZnakCp1250(c);
     }
+    return cil;
 }
 
 std::string DekodujCp1250(std::string_view bajty) {

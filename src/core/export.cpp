@@ -126,12 +126,11 @@ std::string BajtyJednohoPrikazu(const Nastaveni& nastaveni, const Datum& datum,
 
 std::string RamecABO(const Nastaveni& nastaveni, const Datum& datum, std::int64_t halere,
                      bool hlavicka) {
-    // The lines around the items are those of an empty batch with this total.
-    std::vector<std::string> ramec;
-    VytvorABOVicePolozek(datum, nastaveni, {}, static_cast<double>(halere) / 100, ramec);
     std::string bajty;
-    for (std::size_t i = hlavicka ? 0 : 3; i < (hlavicka ? 3 : 5); ++i) {
-        PridejRadek(bajty, ramec[i]);
+    for (const std::string& radek :
+         hlavicka ? RadkyPredPolozkami(datum, nastaveni, static_cast<double>(halere) / 100)
+                  : RadkyZaPolozkami()) {
+        PridejRadek(bajty, radek);
     }
     return bajty;
 }

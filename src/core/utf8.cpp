@@ -2,45 +2,6 @@
 
 namespace halvek {
 
-std::size_t CtiZnak(std::string_view s, std::size_t pos, char32_t& znak) {
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    if (b0 < 0x80) {
-        znak = b0;
-        return 1;
-    }
-    std::size_t delka;
-    char32_t cp;
-    char32_t minimum;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        delka = 2, cp = b0 & 0x1F, minimum = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        delka = 3, cp = b0 & 0x0F, minimum = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        delka = 4, cp = b0 & 0x07, minimum = 0x10000;
-    } else {
-        znak = NahradniZnak;
-        return 1;
-    }
-    if (pos + delka > s.size()) {
-        znak = NahradniZnak;
-        return 1;
-    }
-    for (std::size_t i = 1; i < delka; ++i) {
-        const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80) {
-            znak = NahradniZnak;
-            return 1;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        znak = NahradniZnak;
-        return 1;
-    }
-    znak = cp;
-    return delka;
-}
-
 bool JePlatneUtf8(std::string_view s) {
     std::size_t pos = 0;
     while (pos < s.size()) {
@@ -127,21 +88,34 @@ std::u32string DekodujUtf8(std::string_view s) {
 }
 
 std::size_t PocetZnaku(std::string_view s) {
-    std::size_t pocet = 0;
-    for (std::size_t pos = 0; pos < s.size(); ++pocet) {
+    // Most texts are ASCII: one byte a character, known without decoding.
+    std::size_t pos = 0;
+    while (pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80) {
+        ++pos;
+    }
+    std::size_t pocet = pos;
+    for (; pos < s.size(); ++pocet) {
         char32_t c;
         pos += CtiZnak(s, pos, c);
     }
     return pocet;
 }
 
-std::string PrvnichZnaku(std::string_view s, std::size_t n) {
+std::size_t BajtuPrvnichZnaku(std::string_view s, std::size_t n) {
     std::size_t pos = 0;
     for (std::size_t i = 0; i < n && pos < s.size(); ++i) {
-        char32_t c;
-        pos += CtiZnak(s, pos, c);
+        if (static_cast<unsigned char>(s[pos]) < 0x80) {
+            ++pos;
+        } else {
+            char32_t c;
+            pos += CtiZnak(s, pos, c);
+        }
     }
-    return std::string(s.substr(0, pos));
+    return pos;
+}
+
+std::string PrvnichZnaku(std::string_view s, std::size_t n) {
+    return std::string(s.substr(0, BajtuPrvnichZnaku(s, n)));
 }
 
 } // namespace halvek

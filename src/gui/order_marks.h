@@ -1,7 +1,6 @@
 #pragma once
 
 #include "bank_codes.h"
-#include "big_memory.h"
 #include "checks.h"
 #include "order_table.h"
 
@@ -69,7 +68,7 @@ private:
     // Whether an earlier row pays what this one does may have changed.
     void ObnovDuplicitu(std::size_t radek);
 
-    std::vector<Radek, AlokatorVelkych<Radek>> radky_;
+    std::vector<Radek> radky_;
     RejstrikPlateb platby_;
     std::size_t chyby_ = 0;
     std::size_t upozorneni_ = 0;

@@ -51,7 +51,7 @@ private:
     TabulkaPrikazu tabulka_;
     ZnackyTabulky znacky_;
     // Each row's amount in hellers, as it went into the sum.
-    std::vector<std::optional<std::int64_t>, AlokatorVelkych<std::optional<std::int64_t>>> halere_;
+    std::vector<std::optional<std::int64_t>> halere_;
     SoucetCastek soucet_;
     char desetinny_ = 0;
 };

@@ -272,14 +272,14 @@ TEST_F(Prevodnik, LackOfMemoryIsReportedInCzech) {
 #elif defined(_WIN32)
     GTEST_SKIP() << "POSIX: limits the address space with ulimit -v";
 #else
-    // Eight million orders in 400 MB of address space.
+    // Eight million orders in 300 MB of address space.
     std::string mnoho;
     for (int i = 0; i < (8 << 20); ++i) {
         mnoho += "1\t2\t3\n";
     }
     halvek::test::Zapis(slozka_.Cesta("mnoho.csv"), mnoho);
     const std::string chyby = slozka_.Cesta("chyby");
-    const int stav = std::system(("cd " + Uvoz(slozka_.Slozka()) + " && ulimit -v 409600 && " +
+    const int stav = std::system(("cd " + Uvoz(slozka_.Slozka()) + " && ulimit -v 307200 && " +
                                   Uvoz(HALVEK_ABO) + " --check mnoho.csv 2>chyby")
                                      .c_str());
     EXPECT_EQ(WIFEXITED(stav) ? WEXITSTATUS(stav) : -1, 3);

@@ -1,12 +1,144 @@
 #include "abo_format.h"
+#include "cp1250.h"
 #include "test_support.h"
 #include "utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+
 using namespace halvek;
+using namespace std::string_literals;
 
 namespace {
+
+// The item line written the plain way, as a second opinion on the writer: each field a list of
+// characters (a byte the decoder cannot read is one), padded, cut and joined; the message
+// filtered whole and then cut; control characters as spaces and code page 1250 for the whole
+// line at the end.
+namespace vzor {
+
+std::vector<std::string> Znaky(std::string_view s) {
+    std::vector<std::string> z;
+    for (std::size_t pos = 0; pos < s.size();) {
+        char32_t c;
+        const std::size_t n = CtiZnak(s, pos, c);
+        z.emplace_back(s.substr(pos, n));
+        pos += n;
+    }
+    return z;
+}
+
+std::string Spoj(const std::vector<std::string>& znaky, std::size_t pocet) {
+    std::string s;
+    for (std::size_t i = 0; i < std::min(pocet, znaky.size()); ++i) {
+        s += znaky[i];
+    }
+    return s;
+}
+
+std::string NulyVlevo(std::string_view s, std::size_t sirka) {
+    const auto z = Znaky(s);
+    return z.size() > sirka ? Spoj(z, sirka) : std::string(sirka - z.size(), '0') + std::string(s);
+}
+
+std::string Halere(std::string_view castka) {
+    std::string h(castka);
+    if (const auto i = h.find(AktualniFormatCisla().desetinnyOddelovac); i != std::string::npos) {
+        h.erase(i, 1);
+    }
+    return h;
+}
+
+std::string Ucet(std::string_view u) {
+    u = u.substr(0, u.find('/'));
+    if (const auto i = u.find('-'); i != std::string_view::npos) {
+        return NulyVlevo(u.substr(0, i), 6) + "-" + NulyVlevo(u.substr(i + 1), 10);
+    }
+    const bool cislice =
+        std::all_of(u.begin(), u.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (u.size() >= 11 && u.size() <= 16 && cislice) {
+        return NulyVlevo(u.substr(0, u.size() - 10), 6) + "-" +
+               std::string(u.substr(u.size() - 10));
+    }
+    auto z = Znaky(NulyVlevo(u, 17));
+    z[6] = "-";
+    return Spoj(z, z.size());
+}
+
+std::string Zprava(std::string_view zprava) {
+    const std::u32string zakazane = U"˘˙°`¨{|'<˝@>#;´!%§:&*=+\"ˇ?()[]";
+    std::string f;
+    for (const std::string& z : Znaky(zprava)) {
+        char32_t c;
+        CtiZnak(z, 0, c);
+        f += zakazane.find(c) != std::u32string::npos ? " " : z;
+    }
+    return f;
+}
+
+// The UTF-8 line, control characters as spaces.
+std::string Radek(const TINI& ini, const TPolozka& p) {
+    std::string r = Ucet(p.CisloUctu) + " " + NulyVlevo(Halere(p.Castka), 12) + " " +
+                    NulyVlevo(p.VariabilniSymbol, 10) + " 00" + NulyVlevo(p.SmerovyKod, 4) +
+                    NulyVlevo(p.KonstantniSymbol, 4) + " " + NulyVlevo(p.SpecifickySymbol, 10) +
+                    " ";
+    const std::string m = Spoj(Znaky(Zprava(p.Zprava)), 35);
+    if (ini.ZpravaProPrijemce && ini.ZpravaProOdesilatele) {
+        r += m + "|" + m;
+    } else if (ini.ZpravaProPrijemce) {
+        r += m;
+    } else if (ini.ZpravaProOdesilatele) {
+        r += "|" + m;
+    }
+    for (char& c : r) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = ' ';
+        }
+    }
+    return r;
+}
+
+// Character by character, by the code page's table as the decoder reads it.
+std::string Cp1250(std::string_view utf8) {
+    static const std::map<char32_t, char> bajty = [] {
+        std::map<char32_t, char> m;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const std::u32string c =
+                DekodujUtf8(DekodujCp1250(std::string(1, static_cast<char>(b))));
+            if (c != U"\uFFFD") {
+                m[c[0]] = static_cast<char>(b);
+            }
+        }
+        return m;
+    }();
+    std::string s;
+    for (const std::string& z : Znaky(utf8)) {
+        char32_t c;
+        CtiZnak(z, 0, c);
+        const auto b = bajty.find(c);
+        s += c < 0x80 ? static_cast<char>(c) : b != bajty.end() ? b->second : '?';
+    }
+    return s;
+}
+
+} // namespace vzor
+
+// Bytes outside printable ASCII as \xNN, so a failing case can be read.
+std::string Citelne(std::string_view s) {
+    std::string v;
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F) {
+            v += c;
+        } else {
+            static const char hex[] = "0123456789ABCDEF";
+            v += "\\x"s + hex[b >> 4] + hex[b & 15];
+        }
+    }
+    return v;
+}
 
 TEST(FormatujUcet, PrefixAndNumber) {
     const std::pair<std::string, std::string> pripady[] = {
@@ -152,6 +284,153 @@ TEST_F(AboWriter, MessageField) {
         const std::string radek = Vice({prvni_}, 0)[3];
         EXPECT_EQ(radek.substr(64), p.pole) << p.zprava;
     }
+}
+
+// Pieces that fields are made of: digits of every length around the widths, the separators of
+// accounts and amounts, letters of two, three and four bytes, bytes no decoder reads (a lone
+// lead or continuation byte, a cut sequence, an overlong form, a surrogate, a code point above
+// U+10FFFF), control characters and a C1 one, and characters the message filter takes out.
+const std::string Kusy[] = {
+    "",
+    "0",
+    "7",
+    "12345",
+    "9876543210",
+    "1234567890123456",
+    "12345678901234567890",
+    "-",
+    "/",
+    "/0800",
+    ",",
+    ".",
+    " ",
+    "ž",
+    "Ž",
+    "ÿ",
+    "€",
+    "😀",
+    "\xC3",
+    "\xA1",
+    "\xE2\x82",
+    "\xE0\x80\x80",
+    "\xED\xA0\x80",
+    "\xF4\x90\x80\x80",
+    "\t",
+    "\n",
+    "\r",
+    "\x7F",
+    "\x01",
+    "\0"s,
+    "\xC2\x85",
+    "(",
+    "˘",
+    "|",
+    "#",
+    "Příliš žluťoučký kůň úpěl ďábelské ódy",
+    std::string(40, 'x'),
+};
+
+struct Prikaz {
+    std::string ucet, kod, castka, vs, ks, ss, zprava;
+    TPolozka Polozka() const { return {ucet, kod, castka, vs, ks, ss, zprava}; }
+};
+
+// Cases picked by hand first, then fields of random pieces.
+std::vector<Prikaz> NepratelskePrikazy() {
+    std::vector<Prikaz> p = {
+        // An ordinary order.
+        {"19-1122334455/0800", "0800", "1500,00", "2025001", "0308", "", "Faktura (červen) #12"},
+        // A character cut at the 35th place of the message, and one the filter replaces
+        // between bytes that no decoder reads.
+        {"1", "1", "1,00", "", "", "", std::string(34, 'x') + "\xE0\x80\x80" + "yz"},
+        {"1", "1", "1,00", "", "", "", std::string(34, 'x') + "ž\xA1"},
+        {"1", "1", "1,00", "", "", "",
+         "\xF0\x9F˘\xE2\x82"
+         "(ab"},
+        // The bank code ends with a lead byte and the constant symbol starts with continuation
+        // bytes: read as one line, they make one letter.
+        {"1", "\xC3", "1,00", "", "\xA1\xA1\xA1\xA1", "", "x"},
+        // An amount longer than the width, with letters and more separators in it.
+        {"1", "1", std::string(70, '9') + ",5", "", "", "", ""},
+        {"1", "1", "ž,ž,1234567890123", "", "", "", ""},
+        // A plain account whose seventh character is a letter of two bytes, or an unreadable byte.
+        {"12345ž78901", "1", "1,00", "", "", "", ""},
+        {"\xC3"
+         "2345\xE2\x82"
+         "78901",
+         "1", "1,00", "", "", "", ""},
+        {"ž-ž", "1", "1,00", "", "", "", ""},
+        // Very long fields.
+        {std::string(200, '1'), std::string(100, '2'), std::string(300, '3'),
+         std::string(100, '\xC5'), std::string(50, '5'), std::string(40, '6'),
+         std::string(500, '\xA1')},
+    };
+    std::uint64_t stav = 0x9E3779B97F4A7C15ull;
+    auto nahodne = [&stav](std::size_t n) {
+        stav = stav * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::size_t>(stav >> 33) % n;
+    };
+    auto pole = [&] {
+        std::string s;
+        for (std::size_t i = nahodne(5); i > 0; --i) {
+            s += Kusy[nahodne(std::size(Kusy))];
+        }
+        return s;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        p.push_back({pole(), pole(), pole(), pole(), pole(), pole(), pole()});
+    }
+    return p;
+}
+
+// The writer against the plain one, for the file's bytes, the preview's line and each field on its
+// own, under both decimal separators and all four places of the message.
+TEST(RadekPolozky, MatchesThePlainWriterOnHostileFields) {
+    const std::vector<Prikaz> prikazy = NepratelskePrikazy();
+    for (const FormatCisla format : {test::CeskyFormat, test::AnglickyFormat}) {
+        test::SFormatem f(format);
+        for (const int zpravy : {0, 1, 2, 3}) {
+            TINI ini;
+            ini.CisloUctu = "19-1122334455";
+            ini.ZpravaProPrijemce = zpravy & 1;
+            ini.ZpravaProOdesilatele = zpravy & 2;
+            for (const Prikaz& prikaz : prikazy) {
+                const TPolozka p = prikaz.Polozka();
+                SCOPED_TRACE("format " + std::string(1, format.desetinnyOddelovac) + ", zprávy " +
+                             std::to_string(zpravy) + ": " + Citelne(prikaz.ucet) + " | " +
+                             Citelne(prikaz.kod) + " | " + Citelne(prikaz.castka) + " | " +
+                             Citelne(prikaz.vs) + " | " + Citelne(prikaz.ks) + " | " +
+                             Citelne(prikaz.ss) + " | " + Citelne(prikaz.zprava));
+                const std::string radek = vzor::Radek(ini, p);
+                std::string soubor = "před";
+                PridejRadekPolozkyCp1250(soubor, ini, p);
+                EXPECT_EQ(Citelne(soubor), Citelne("před" + vzor::Cp1250(radek) + "\r\n"));
+                std::vector<std::string> radky;
+                VytvorABOVicePolozek(Datum{2025, 6, 10}, ini, {p, p}, 0, radky);
+                ASSERT_EQ(radky.size(), 7u);
+                EXPECT_EQ(Citelne(radky[3]), Citelne(radek));
+
+                EXPECT_EQ(FormatujUcet(p.CisloUctu), vzor::Ucet(p.CisloUctu));
+                EXPECT_EQ(CastkaNaHalere(p.Castka), vzor::Halere(p.Castka));
+                EXPECT_EQ(DoplnNulamiVlevo(p.VariabilniSymbol, 10),
+                          vzor::NulyVlevo(p.VariabilniSymbol, 10));
+                EXPECT_EQ(FiltrujZpravu(p.Zprava), vzor::Zprava(p.Zprava));
+                if (HasFailure()) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(AboWriter, LinesBeforeAndAfterTheItems) {
+    // A control character in the client's name becomes a space there too.
+    ini_.NazevKlienta = "FIRMA\tS.R.O.";
+    const auto radky = Vice({prvni_, druha_}, 1750.50);
+    EXPECT_EQ(RadkyPredPolozkami(datum_, ini_, 1750.50),
+              std::vector<std::string>(radky.begin(), radky.begin() + 3));
+    EXPECT_EQ(RadkyZaPolozkami(), std::vector<std::string>(radky.end() - 2, radky.end()));
+    EXPECT_EQ(radky[0], "UHL1100625FIRMA S.R.O.        1234567890001001000000000000");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
 // A deterministic batch of orders, the same content as XML, JSON or tab-separated text:
-// realistic fields with Czech diacritics and a few special characters in the messages.
+// realistic fields with Czech diacritics and a few special characters in the messages. Used by
+// the tests, the benchmarks and the generator program (bench/generate_orders.cpp).
 
 #include <cstdint>
 #include <sstream>
@@ -42,7 +43,16 @@ inline std::string SKontrolniCislici(Nahoda& n, std::uint32_t nejvyse, std::size
     }
 }
 
-inline Prikaz VytvorPrikaz(Nahoda& n) {
+// The same digits with the last one changed: the weighted sum is then off by 1 or 9, never a
+// multiple of 11.
+inline std::string BezKontrolniCislice(std::string cislice) {
+    char& posledni = cislice.back();
+    posledni = static_cast<char>('0' + (posledni - '0' + 1) % 10);
+    return cislice;
+}
+
+// `spatnyUcet`: the account fails the checksum, so every order draws a warning.
+inline Prikaz VytvorPrikaz(Nahoda& n, bool spatnyUcet = false) {
     static const char* const kody[] = {"0100", "0300", "0600", "0710", "0800",
                                        "2010", "2700", "3030", "5500", "6210"};
     static const char* const zpravy[] = {
@@ -63,7 +73,8 @@ inline Prikaz VytvorPrikaz(Nahoda& n) {
     if (n.Do(4) == 0) {
         p.ucet = SKontrolniCislici(n, 99999, 6) + "-";
     }
-    p.ucet += SKontrolniCislici(n, 99999999, 10);
+    const std::string cislo = SKontrolniCislici(n, 99999999, 10);
+    p.ucet += spatnyUcet ? BezKontrolniCislice(cislo) : cislo;
     p.kod = kody[n.Do(10)];
     p.castka = std::to_string(1 + n.Do(250000)) + "," + std::to_string(10 + n.Do(90));
     p.vs = std::to_string(n.Do(2000000000));
@@ -105,7 +116,7 @@ inline std::string ProJson(const std::string& s) {
 }
 
 // format: "xml", "json" or "csv"; empty for an unknown format.
-inline std::string VytvorDavku(const std::string& format, long pocet) {
+inline std::string VytvorDavku(const std::string& format, long pocet, bool spatneUcty = false) {
     if (format != "xml" && format != "json" && format != "csv") {
         return {};
     }
@@ -120,7 +131,7 @@ inline std::string VytvorDavku(const std::string& format, long pocet) {
              "\tZprava\r\n";
     }
     for (long i = 0; i < pocet; ++i) {
-        const Prikaz p = VytvorPrikaz(n);
+        const Prikaz p = VytvorPrikaz(n, spatneUcty);
         if (format == "xml") {
             f << "  <zaznam>\n    <CisloUctu>" << p.ucet << "</CisloUctu>\n    <SmerovyKod>"
               << p.kod << "</SmerovyKod>\n    <Castka>" << p.castka
