@@ -22,12 +22,7 @@ class RadkyDoTabulky final : public PrijemceRadku {
 public:
     explicit RadkyDoTabulky(TabulkaPrikazu& tabulka)
         : tabulka_(tabulka), zacatek_(tabulka.PocetRadku()) {}
-    void Radek(RadekPrikazu& radek) override {
-        const std::size_t r = tabulka_.PridejRadek();
-        for (int sloupec = 1; sloupec <= PocetPoli; ++sloupec) {
-            tabulka_.Zapis(r, sloupec, std::move(radek[static_cast<std::size_t>(sloupec - 1)]));
-        }
-    }
+    void Radek(RadekPrikazu& radek) override { tabulka_.PridejRadek(Pohled(radek)); }
     void Znovu() override { tabulka_.Zkrat(zacatek_); }
 
 private:

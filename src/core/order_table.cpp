@@ -99,6 +99,32 @@ std::size_t TabulkaPrikazu::PridejRadek() {
     return pocet_ - 1;
 }
 
+std::size_t TabulkaPrikazu::PridejRadek(const PohledRadku& pole) {
+    std::size_t delka = 0;
+    for (const std::string_view p : pole) {
+        delka += p.size();
+    }
+    if (delka > std::numeric_limits<std::uint32_t>::max()) {
+        throw ChybaRozsahu("Záznam " + std::to_string(pocet_ + 1) +
+                           " je delší, než tabulka pojme (nejvýše 4 GB textu na záznam).");
+    }
+    if (delka == 0) {
+        return PridejRadek();
+    }
+    char* const kam = MistoProText(delka);
+    Umisteni u;
+    u.blok = static_cast<std::uint32_t>(bloky_.size() - 1);
+    u.posun = static_cast<std::uint32_t>(kam - Bajty(bloky_.back()));
+    std::size_t konec = 0;
+    for (std::size_t k = 0; k < PocetPoli; ++k) {
+        std::memcpy(kam + konec, pole[k].data(), pole[k].size());
+        konec += pole[k].size();
+        u.konec[k] = static_cast<std::uint32_t>(konec);
+    }
+    PridejUmisteni(u);
+    return pocet_ - 1;
+}
+
 char* TabulkaPrikazu::MistoProText(std::size_t delka) {
     if (bloky_.empty() || bloky_.back().Bajtu() - zaplneno_ < delka) {
         const std::size_t velikost =

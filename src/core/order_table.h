@@ -77,6 +77,8 @@ public:
 
     // Appends an empty row and returns its index.
     std::size_t PridejRadek();
+    // Appends a row of these fields at once (the readers' road) and returns its index.
+    std::size_t PridejRadek(const PohledRadku& pole);
 
     // Writes column 1 to 7 of a row; any other column or row is an out-of-range error
     // (ChybaRozsahu) that leaves everything written before it in place.

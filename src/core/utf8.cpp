@@ -1,10 +1,20 @@
 #include "utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace halvek {
 
 bool JePlatneUtf8(std::string_view s) {
     std::size_t pos = 0;
     while (pos < s.size()) {
+        // Eight bytes of ASCII at a time: most text is.
+        std::uint64_t osm;
+        if (s.size() - pos >= 8 &&
+            (std::memcpy(&osm, s.data() + pos, 8), (osm & 0x8080808080808080ull) == 0)) {
+            pos += 8;
+            continue;
+        }
         if (static_cast<unsigned char>(s[pos]) < 0x80) {
             ++pos;
             continue;

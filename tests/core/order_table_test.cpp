@@ -46,9 +46,17 @@ TEST(TabulkaPrikazu, KazdaZmenaPoliJakoVSeznamuRadku) {
     std::vector<RadekPrikazu> vzor;
     for (int krok = 0; krok < 20000; ++krok) {
         const std::size_t akce = cislo(0, 99);
-        if (akce < 30 || vzor.empty()) {
+        if (akce < 20 || vzor.empty()) {
             EXPECT_EQ(t.PridejRadek(), vzor.size());
             vzor.emplace_back();
+        } else if (akce < 30) {
+            // A whole row at once, as the readers append, then edited like any other.
+            RadekPrikazu r;
+            for (std::string& pole : r) {
+                pole = text();
+            }
+            EXPECT_EQ(t.PridejRadek(Pohled(r)), vzor.size());
+            vzor.push_back(r);
         } else if (akce < 95) {
             // Most writes go to the last rows, as the readers write; some anywhere.
             const std::size_t r =
