@@ -136,20 +136,34 @@ std::string RamecABO(const Nastaveni& nastaveni, const Datum& datum, std::int64_
 }
 
 std::string BajtySouboruABO(std::string_view text) {
-    std::string bajty;
-    bajty.reserve(text.size() + text.size() / 32 + 2);
-    std::size_t od = 0;
-    for (;;) {
-        const std::size_t konec = text.find_first_of("\r\n", od);
-        const std::string_view radek =
-            text.substr(od, konec == std::string_view::npos ? std::string_view::npos : konec - od);
-        // Lines edited in the preview come here too.
-        PridejRadek(bajty, radek);
-        if (konec == std::string_view::npos) {
-            return bajty;
+    // The code page first, in place (it takes no more bytes than UTF-8); its control
+    // characters are where UTF-8 has them.
+    std::string cp(text);
+    cp.resize(static_cast<std::size_t>(ZapisCp1250(cp.data(), cp) - cp.data()));
+    // Then the lines: any line end becomes CR LF, one after the last line too, and any other
+    // control character a space, as in every line of the file (lines edited in the preview come
+    // here as well).
+    const auto konce =
+        std::count(cp.begin(), cp.end(), '\n') + std::count(cp.begin(), cp.end(), '\r');
+    std::string bajty(cp.size() + static_cast<std::size_t>(konce) + 2, '\0');
+    char* q = bajty.data();
+    for (std::size_t i = 0; i < cp.size(); ++i) {
+        const char c = cp[i];
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b != 0x7F) {
+            *q++ = c;
+        } else if (c == '\r' || c == '\n') {
+            *q++ = '\r';
+            *q++ = '\n';
+            i += c == '\r' && i + 1 < cp.size() && cp[i + 1] == '\n' ? 1 : 0;
+        } else {
+            *q++ = ' ';
         }
-        od = konec + (text.compare(konec, 2, "\r\n") == 0 ? 2 : 1);
     }
+    *q++ = '\r';
+    *q++ = '\n';
+    bajty.resize(static_cast<std::size_t>(q - bajty.data()));
+    return bajty;
 }
 
 void UlozSouborABO(const std::string& cesta, std::string_view text) {

@@ -82,7 +82,7 @@ private:
     void ZapisPolozku(const PohledRadku& r);
     void Vyprazdni();
 
-    const Nastaveni& nastaveni_;
+    Nastaveni nastaveni_; // a copy: the caller's may be a temporary
     Datum datum_;
     const SeznamBank& banky_;
     std::string cesta_;
