@@ -48,7 +48,14 @@ TEST(KontrolniSoucetUctu, CzechAccountNumbers) {
 
 TEST(SeznamBank, BuiltInListKnowsTheBanks) {
     const SeznamBank& s = SeznamBank::Vestaveny();
-    EXPECT_EQ(s.Pocet(), 48u);
+    // The national bank's list of January 2026: 8610 and 8660 came, 2275, 4000 and 8280 went.
+    EXPECT_EQ(s.Pocet(), 47u);
+    ASSERT_NE(s.Nazev("8660"), nullptr);
+    EXPECT_EQ(*s.Nazev("8660"), "PAYMONT, UAB");
+    EXPECT_NE(s.Nazev("8610"), nullptr);
+    for (const char* zruseny : {"2275", "4000", "8280"}) {
+        EXPECT_EQ(s.Nazev(zruseny), nullptr) << zruseny;
+    }
     ASSERT_NE(s.Nazev("0800"), nullptr);
     EXPECT_EQ(*s.Nazev("0800"), "Česká spořitelna, a.s.");
     ASSERT_NE(s.Nazev("800"), nullptr); // padded as the writer pads it
@@ -62,7 +69,7 @@ TEST(SeznamBank, NewerListBesideTheProgramReplacesTheBuiltInOne) {
     test::DocasnaSlozka slozka;
     // No file: the built-in list, nothing to say.
     auto bez = NactiSeznamBank(slozka.Slozka());
-    EXPECT_EQ(bez.seznam.Pocet(), 48u);
+    EXPECT_EQ(bez.seznam.Pocet(), 47u);
     EXPECT_TRUE(bez.poznamka.empty());
 
     // A newer list in code page 1250 with a quoted name and a header line.
@@ -86,7 +93,7 @@ TEST(SeznamBank, NewerListBesideTheProgramReplacesTheBuiltInOne) {
     // A file with no bank in it: the built-in list, and the user is told why.
     test::Zapis(slozka.Cesta(NazevSeznamuBank), "<html>Not found</html>\n");
     auto spatny = NactiSeznamBank(slozka.Slozka());
-    EXPECT_EQ(spatny.seznam.Pocet(), 48u);
+    EXPECT_EQ(spatny.seznam.Pocet(), 47u);
     EXPECT_NE(spatny.poznamka.find(NazevSeznamuBank), std::string::npos) << spatny.poznamka;
 }
 

@@ -149,6 +149,18 @@ TEST(ZkontrolujExport, SumAndSettings) {
               std::string::npos);
     EXPECT_NE(Zprava({Dobry}, nastaveni([](Nastaveni& n) { n.CisloUctu = "19-1/0100"; })), "");
     EXPECT_EQ(Zprava({Dobry}, nastaveni([](Nastaveni& n) { n.CisloUctu = "19-1/800"; })), "");
+    // The client's own bank code goes into the file: 1 to 4 digits, else refused.
+    for (const char* kod : {"", "08000", "08a0", " 800", "0800 ", "-800"}) {
+        EXPECT_EQ(Zprava({Dobry}, nastaveni([kod](Nastaveni& n) { n.SmerovyKod = kod; })),
+                  "V nastavení je chybný směrový kód banky klienta „" + std::string(kod) +
+                      "“: zadejte kód své banky, 1 až 4 číslice (např. 0800). Opravte jej v okně "
+                      "„Nastavení“.")
+            << kod;
+    }
+    for (const char* kod : {"0800", "800", "2010", "0300", "1"}) {
+        EXPECT_EQ(Zprava({Dobry}, nastaveni([kod](Nastaveni& n) { n.SmerovyKod = kod; })), "")
+            << kod;
+    }
     // A row check comes before the settings.
     EXPECT_EQ(Zprava({S(1, "")}, nastaveni([](Nastaveni& n) { n.DruhDat = 7; })),
               "V záznamu 1 schází číslo účtu!");
@@ -204,6 +216,37 @@ TEST(RadkyABO, OneOrderHasItsOwnLayout) {
     ASSERT_EQ(radky.size(), 6u);
     EXPECT_EQ(radky[2], "2  00000000150000 100625");
     EXPECT_EQ(radky[3].substr(0, 18), "000019-1122334455 ");
+}
+
+// The accounting-file line carries the client's own bank code, zero-padded; the default keeps
+// every file as it was. Read back field by field, not compared with the writer's own line.
+TEST(RadkyABO, AccountingFileLineCarriesTheClientsBankCode) {
+    test::SFormatem f(test::CeskyFormat);
+    const struct {
+        const char* kod;
+        int druhDat;
+        const char* radek;
+    } pripady[] = {
+        {"0800", 0, "1 1501 001001 0800"}, {"800", 0, "1 1501 001001 0800"},
+        {"0100", 0, "1 1501 001001 0100"}, {"2010", 0, "1 1501 001001 2010"},
+        {"300", 1, "1 1502 001001 0300"},
+    };
+    for (const auto& p : pripady) {
+        Nastaveni n = Klient();
+        n.SmerovyKod = p.kod;
+        n.DruhDat = p.druhDat;
+        for (const auto& radky : {test::RadkyABO(Tabulka({Dobry}), n, Datum{2025, 6, 10}),
+                                  test::RadkyABO(Tabulka({Dobry, Dobry}), n, Datum{2025, 6, 10})}) {
+            ASSERT_GE(radky.size(), 2u) << p.kod;
+            const std::string& r = radky[1];
+            EXPECT_EQ(r, p.radek) << p.kod;
+            // The fields where a bank reads them: kind of data, file numbers, bank code.
+            ASSERT_EQ(r.size(), 18u);
+            EXPECT_EQ(r.substr(2, 4), p.druhDat ? "1502" : "1501");
+            EXPECT_EQ(r.substr(7, 6), "001001");
+            EXPECT_EQ(std::stoi(r.substr(14, 4)), std::stoi(p.kod));
+        }
+    }
 }
 
 TEST(SouborABO, BytesAndAtomicWrite) {

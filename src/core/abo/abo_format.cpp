@@ -297,8 +297,10 @@ std::vector<std::string> Hlavicky(const Datum& datum, const TINI& ini) {
     std::vector<std::string> radky;
     radky.push_back("UHL1" + DatumABO(datum) + DoplnMezeramiVpravo(ini.NazevKlienta, 20) +
                     DoplnNulamiVlevo(ini.CisloKlienta, 10) + "001001" + OpakujZnak('0', 12));
-    radky.push_back("1 " + std::to_string(1501 + static_cast<long long>(ini.DruhDat)) +
-                    " 001001 0800");
+    // The client's own bank code: the banks that read this field take theirs (Komerční banka
+    // refuses any other), and 0800 stays 0800.
+    radky.push_back("1 " + std::to_string(1501 + static_cast<long long>(ini.DruhDat)) + " 001001 " +
+                    DoplnNulamiVlevo(ini.SmerovyKod, 4));
     return radky;
 }
 

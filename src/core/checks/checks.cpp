@@ -284,6 +284,12 @@ std::optional<Nalez> ChybaNastaveni(const Nastaveni& n) {
         return ChybaDavky("V nastavení je chybné číslo účtu klienta " + Uvozovky(n.CisloUctu) +
                           ": " + PopisUctu + ". Opravte je v okně „Nastavení“.");
     }
+    if (n.SmerovyKod.empty() || !CisliceNejvyse(n.SmerovyKod, 4)) {
+        return ChybaDavky("V nastavení je chybný směrový kód banky klienta " +
+                          Uvozovky(n.SmerovyKod) +
+                          ": zadejte kód své banky, 1 až 4 číslice (např. 0800). Opravte jej "
+                          "v okně „Nastavení“.");
+    }
     if (!KodZaLomitkemSouhlasi(n.CisloUctu, n.SmerovyKod)) {
         return ChybaDavky("V nastavení se kód banky za lomítkem v čísle účtu klienta " +
                           Uvozovky(n.CisloUctu) + " neshoduje se směrovým kódem " +
