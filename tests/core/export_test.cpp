@@ -161,6 +161,21 @@ TEST(ZkontrolujExport, SumAndSettings) {
         EXPECT_EQ(Zprava({Dobry}, nastaveni([kod](Nastaveni& n) { n.SmerovyKod = kod; })), "")
             << kod;
     }
+    // The client number: 1 to 10 digits, padded with zeros; never cut or written with letters.
+    EXPECT_EQ(Zprava({Dobry}, nastaveni([](Nastaveni& n) { n.CisloKlienta.clear(); })),
+              "V nastavení chybí číslo klienta: zadejte 1 až 10 číslic, jak je přidělila banka "
+              "(kde žádné nepřiděluje, například Fio, zadejte 0). Opravte je v okně „Nastavení“.");
+    for (const char* cislo : {"0000000ABC", "01234 5678", "12345678901", " 1", "1-2"}) {
+        EXPECT_EQ(Zprava({Dobry}, nastaveni([cislo](Nastaveni& n) { n.CisloKlienta = cislo; })),
+                  "V nastavení je chybné číslo klienta „" + std::string(cislo) +
+                      "“: zadejte 1 až 10 číslic, jak je přidělila banka (kde žádné "
+                      "nepřiděluje, například Fio, zadejte 0). Opravte je v okně „Nastavení“.")
+            << cislo;
+    }
+    for (const char* cislo : {"0", "42", "1234567890"}) {
+        EXPECT_EQ(Zprava({Dobry}, nastaveni([cislo](Nastaveni& n) { n.CisloKlienta = cislo; })), "")
+            << cislo;
+    }
     // A row check comes before the settings.
     EXPECT_EQ(Zprava({S(1, "")}, nastaveni([](Nastaveni& n) { n.DruhDat = 7; })),
               "V záznamu 1 schází číslo účtu!");
@@ -247,6 +262,12 @@ TEST(RadkyABO, AccountingFileLineCarriesTheClientsBankCode) {
             EXPECT_EQ(std::stoi(r.substr(14, 4)), std::stoi(p.kod));
         }
     }
+    // The client number in the header, zero-padded to its ten places.
+    Nastaveni n = Klient();
+    n.CisloKlienta = "42";
+    const auto radky = test::RadkyABO(Tabulka({Dobry, Dobry}), n, Datum{2025, 6, 10});
+    ASSERT_FALSE(radky.empty());
+    EXPECT_EQ(radky[0].substr(30, 10), "0000000042");
 }
 
 TEST(SouborABO, BytesAndAtomicWrite) {

@@ -295,6 +295,14 @@ std::optional<Nalez> ChybaNastaveni(const Nastaveni& n) {
                           Uvozovky(n.CisloUctu) + " neshoduje se směrovým kódem " +
                           Uvozovky(n.SmerovyKod) + ". Opravte je v okně „Nastavení“.");
     }
+    if (n.CisloKlienta.empty() || !CisliceNejvyse(n.CisloKlienta, 10)) {
+        return ChybaDavky(
+            (n.CisloKlienta.empty()
+                 ? std::string("V nastavení chybí číslo klienta")
+                 : "V nastavení je chybné číslo klienta " + Uvozovky(n.CisloKlienta)) +
+            ": zadejte 1 až 10 číslic, jak je přidělila banka (kde žádné nepřiděluje, "
+            "například Fio, zadejte 0). Opravte je v okně „Nastavení“.");
+    }
     return std::nullopt;
 }
 
