@@ -3,6 +3,7 @@
 #include "about.h"
 #include "amount.h"
 #include "cell_editor.h"
+#include "checks.h"
 #include "dialogs.h"
 #include "error.h"
 #include "export.h"
@@ -433,6 +434,7 @@ void Thlavni::FormCreate() {
                 }
             });
     connect(model_, &ModelTabulky::znackyZmeneny, this, [this] { AktualizujKontroly(); });
+    connect(datum_, &QDateEdit::dateChanged, this, [this] { AktualizujKontroly(); });
 
     datum_->setDate(QDate::currentDate());
     castkaCelkem_->setText(QStringLiteral("Částka celkem: 0,00"));
@@ -505,9 +507,31 @@ void Thlavni::AktualizujSoucet() {
 }
 
 void Thlavni::AktualizujKontroly() {
+    // The due date is checked as the export checks it, and marked where it is chosen.
+    const QDate d = datum_->date();
+    const Datum splatnost{d.year(), d.month(), d.day()};
+    std::size_t chybyData = 0;
+    QStringList proc;
+    if (const auto chyba = ChybaSplatnosti(splatnost)) {
+        ++chybyData;
+        proc << QString::fromStdString(chyba->duvod);
+    }
+    const std::vector<Nalez> upozorneni =
+        UpozorneniSplatnosti(splatnost, Dnes(), nastaveni.DruhDat);
+    for (const Nalez& n : upozorneni) {
+        QString text = QString::fromStdString(n.duvod);
+        text[0] = text[0].toUpper();
+        proc << text;
+    }
+    datum_->setStyleSheet(proc.isEmpty()
+                              ? QString()
+                              : QStringLiteral("QDateEdit { background: %1; }")
+                                    .arg((chybyData ? BarvaChyby : BarvaUpozorneni).name()));
+    datum_->setToolTip(proc.join(QLatin1Char('\n')));
     const ZnackyTabulky& z = model_->Znacky();
     kontroly_->setVisible(model_->rowCount() > 0);
-    kontroly_->setText(QString::fromStdString(PopisPoctu(z.PocetChyb(), z.PocetUpozorneni())));
+    kontroly_->setText(QString::fromStdString(
+        PopisPoctu(z.PocetChyb() + chybyData, z.PocetUpozorneni() + upozorneni.size())));
     kontroly_->adjustSize();
 }
 
@@ -675,6 +699,7 @@ void Thlavni::Akce_NastaveniExecute() {
         return;
     }
     nastaveni = dialog.Hodnoty();
+    AktualizujKontroly(); // collections may go less far ahead than payments
     // A failed save keeps the new values for this run; the file stays as it was.
     UlozNastaveni(CestaNastaveni().toStdString(), nastaveni);
 }

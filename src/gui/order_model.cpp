@@ -25,10 +25,6 @@ const Sloupec& PopisSloupce(int pole) {
     return Sloupce[pole - 1];
 }
 
-// Cells the export would refuse, and cells the bank may refuse.
-const QColor BarvaChyby(0xF4, 0xB4, 0xB4);
-const QColor BarvaUpozorneni(0xFF, 0xD8, 0x8A);
-
 ModelTabulky::ModelTabulky(QObject* rodic) : QAbstractTableModel(rodic) {}
 
 void ModelTabulky::NastavSeznamBank(const SeznamBank& banky) {

@@ -5,6 +5,7 @@
 #include "order_table.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include <cstdint>
 #include <optional>
@@ -55,6 +56,10 @@ private:
     SoucetCastek soucet_;
     char desetinny_ = 0;
 };
+
+// Cells (and the due date) the export would refuse, and those the bank may refuse.
+inline const QColor BarvaChyby{0xF4, 0xB4, 0xB4};
+inline const QColor BarvaUpozorneni{0xFF, 0xD8, 0x8A};
 
 // Titles, alignments and widths of the seven columns.
 struct Sloupec {

@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "working_days.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,10 @@ namespace {
 
 const std::string Data = HALVEK_TEST_DATA "/abo/";
 
-// A due date a week ahead: neither in the past nor too far ahead, whenever the tests run.
-const std::string ZaTyden = [] {
-    using namespace std::chrono;
-    const year_month_day d{floor<days>(system_clock::now()) + days(7)};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(d.year()),
-                  static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
-    return std::string(text);
-}();
+// A due date a week ahead, on a working day: neither in the past nor too far ahead nor a day
+// the banks rest, whenever the tests run.
+const std::string ZaTyden =
+    halvek::DatumIso(halvek::DalsiPracovniDen(halvek::PridejDny(halvek::Dnes(), 7)));
 
 #ifdef _WIN32
 const std::string PriponaProgramu = ".exe";

@@ -4,6 +4,7 @@
 #include "cp1250.h"
 #include "error.h"
 #include "test_support.h"
+#include "working_days.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,7 @@ TEST(ZkontrolujDavku, DueDateInThePast) {
         bool minulost;
     } pripady[] = {
         {{2025, 6, 9}, true},   {{2024, 12, 31}, true}, {{2025, 5, 31}, true},
-        {{2025, 6, 10}, false}, {{2025, 6, 11}, false}, {{2026, 1, 1}, false},
+        {{2025, 6, 10}, false}, {{2025, 6, 11}, false}, {{2026, 1, 2}, false},
     };
     for (const auto& p : pripady) {
         const auto v = Popisy({Platny}, Klient(), p.splatnost);
@@ -221,6 +222,72 @@ TEST(ZkontrolujDavku, DueDateInThePast) {
               std::vector<std::string>{
                   "U datum splatnosti: 9. 6. 2025 je v minulosti; banka příkaz odmítne nebo jej "
                   "provede později. Zvolte dnešní nebo pozdější datum."});
+}
+
+// Banks work on working days: a weekend or a Czech public holiday (the fixed days, Good Friday
+// and Easter Monday) is a warning naming the day and the next working day; collections go at
+// most a month ahead, payments a year.
+TEST(ZkontrolujDavku, DueDateOnAWeekendOrAHolidayOrTooFarAhead) {
+    const Datum dnes{2026, 1, 5};
+    const struct {
+        Datum splatnost;
+        int druhDat;
+        const char* nalez; // the one warning, or none
+    } pripady[] = {
+        {{2026, 1, 9}, 0, nullptr},
+        {{2026, 1, 10},
+         0,
+         "datum splatnosti: 10. 1. 2026 je sobota; banka příkaz provede až v "
+         "nejbližší pracovní den (pondělí 12. 1. 2026)"},
+        {{2026, 1, 11}, 0, "datum splatnosti: 11. 1. 2026 je neděle;"},
+        {{2026, 4, 3},
+         0,
+         "datum splatnosti: 3. 4. 2026 je státní svátek (Velký pátek); banka "
+         "příkaz provede až v nejbližší pracovní den (úterý 7. 4. 2026)"},
+        {{2026, 4, 6}, 0, "datum splatnosti: 6. 4. 2026 je státní svátek (Velikonoční pondělí)"},
+        {{2026, 4, 7}, 0, nullptr},
+        {{2026, 5, 1}, 0, "datum splatnosti: 1. 5. 2026 je státní svátek (Svátek práce)"},
+        {{2026, 5, 8}, 0, "datum splatnosti: 8. 5. 2026 je státní svátek (Den vítězství)"},
+        {{2026, 7, 6}, 0, "datum splatnosti: 6. 7. 2026 je státní svátek (Den upálení mistra"},
+        {{2026, 9, 28}, 0, "datum splatnosti: 28. 9. 2026 je státní svátek (Den české"},
+        {{2026, 10, 28}, 0, "datum splatnosti: 28. 10. 2026 je státní svátek (Den vzniku"},
+        {{2026, 11, 17}, 0, "datum splatnosti: 17. 11. 2026 je státní svátek (Den boje"},
+        {{2026, 12, 24},
+         0,
+         "datum splatnosti: 24. 12. 2026 je státní svátek (Štědrý den); banka "
+         "příkaz provede až v nejbližší pracovní den (pondělí 28. 12. 2026)"},
+        {{2026, 12, 28}, 0, nullptr},
+        // A day past a year, and the year itself (2027 is no leap year).
+        {{2027, 1, 5}, 0, nullptr},
+        {{2027, 1, 6}, 0, "datum splatnosti: 6. 1. 2027 je víc než rok dopředu"},
+        // Collections: a month.
+        {{2026, 2, 5}, 1, nullptr},
+        {{2026, 2, 6}, 1, "datum splatnosti: 6. 2. 2026 je víc než měsíc dopředu; banka inkaso"},
+    };
+    for (const auto& p : pripady) {
+        const auto v = UpozorneniSplatnosti(p.splatnost, dnes, p.druhDat);
+        if (!p.nalez) {
+            EXPECT_TRUE(v.empty()) << DatumIso(p.splatnost) << " " << v.front().duvod;
+            continue;
+        }
+        ASSERT_EQ(v.size(), 1u) << DatumIso(p.splatnost);
+        EXPECT_EQ(v[0].duvod.rfind(p.nalez, 0), 0u) << v[0].duvod;
+    }
+    // The holidays of 2027 by their dates (Easter Sunday 28 March 2027).
+    EXPECT_EQ(VelikonocniNedele(2026), (Datum{2026, 4, 5}));
+    EXPECT_EQ(VelikonocniNedele(2027), (Datum{2027, 3, 28}));
+    for (const Datum& d :
+         {Datum{2027, 1, 1}, Datum{2027, 3, 26}, Datum{2027, 3, 29}, Datum{2027, 5, 1},
+          Datum{2027, 5, 8}, Datum{2027, 7, 5}, Datum{2027, 7, 6}, Datum{2027, 9, 28},
+          Datum{2027, 10, 28}, Datum{2027, 11, 17}, Datum{2027, 12, 24}, Datum{2027, 12, 25},
+          Datum{2027, 12, 26}}) {
+        EXPECT_NE(StatniSvatek(d), nullptr) << DatumIso(d);
+        EXPECT_FALSE(JePracovniDen(d)) << DatumIso(d);
+    }
+    EXPECT_EQ(DalsiPracovniDen(Datum{2027, 12, 24}), (Datum{2027, 12, 27}));
+    EXPECT_EQ(DalsiPracovniDen(Datum{2027, 3, 26}), (Datum{2027, 3, 30}));
+    EXPECT_EQ(PridejDny(Datum{2024, 2, 28}, 366), (Datum{2025, 2, 28}));
+    EXPECT_EQ(DenVTydnu(Datum{1970, 1, 1}), 3); // a Thursday
 }
 
 // The file holds the year in two digits: 2125 would be read as 2025. More than a year ahead
@@ -235,11 +302,11 @@ TEST(ZkontrolujDavku, DueDateTheFileCannotCarryOrTooFarAhead) {
         {{2100, 1, 1}, Dnes, "C Datum splatnosti 1. 1. 2100 nelze"},
         {{1999, 12, 31}, Dnes, "C Datum splatnosti 31. 12. 1999 nelze"},
         {{2099, 12, 31}, {2099, 1, 1}, nullptr},
-        {{2000, 1, 1}, {2000, 1, 1}, nullptr},
+        {{2000, 1, 3}, {2000, 1, 3}, nullptr},
         {{2026, 6, 10}, Dnes, nullptr},
         {{2026, 6, 11}, Dnes, "U datum splatnosti: 11. 6. 2026 je víc než rok dopředu"},
         {{2025, 2, 28}, {2024, 2, 29}, nullptr},
-        {{2025, 3, 1}, {2024, 2, 29}, "U datum splatnosti: 1. 3. 2025 je víc než rok dopředu"},
+        {{2025, 3, 3}, {2024, 2, 29}, "U datum splatnosti: 3. 3. 2025 je víc než rok dopředu"},
     };
     for (const auto& p : pripady) {
         test::SFormatem f(test::CeskyFormat);

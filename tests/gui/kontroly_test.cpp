@@ -3,6 +3,7 @@
 #include "exportabo_f.h"
 #include "gui_test_support.h"
 #include "order_model.h"
+#include "working_days.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -33,6 +34,12 @@ namespace {
 const QString Davka = QStringLiteral("2000145399\t0800\t10\t7\n"
                                      "1122334455\t0999\t20\t8\n"
                                      "2000145399\t0800\t30\tx\n");
+
+// A week ahead, on a working day: a due date nothing warns of, whenever the tests run.
+QDate ZaTyden() {
+    const Datum d = DalsiPracovniDen(PridejDny(Dnes(), 7));
+    return QDate(d.rok, d.mesic, d.den);
+}
 
 } // namespace
 
@@ -215,6 +222,37 @@ private slots:
         }
     }
 
+    // The due date is checked where it is chosen: a Saturday marks the field with the reason
+    // and counts in the label; a working day clears both; a year 2100 the file cannot carry is
+    // an error. Typed as a user types it.
+    void dueDateFieldIsMarkedAndCounted() {
+        Thlavni& o = Okno();
+        o.show();
+        o_->Vloz(QStringLiteral("2000145399\t0800\t10\t7\n"));
+        QDateEdit* pole = o.DT_Datum();
+        Datum sobota = PridejDny(Dnes(), 7);
+        while (DenVTydnu(sobota) != 5 || StatniSvatek(sobota)) {
+            sobota = PridejDny(sobota, 1);
+        }
+        pole->setDate(QDate(sobota.rok, sobota.mesic, sobota.den));
+        QVERIFY(pole->toolTip().contains(QStringLiteral("je sobota; banka příkaz provede až")));
+        QVERIFY(pole->styleSheet().contains(BarvaUpozorneni.name()));
+        QCOMPARE(Pocty(), QStringLiteral("0 chyb, 1 upozornění"));
+        pole->setDate(ZaTyden());
+        QCOMPARE(pole->toolTip(), QString());
+        QCOMPARE(pole->styleSheet(), QString());
+        QCOMPARE(Pocty(), QStringLiteral("0 chyb, 0 upozornění"));
+        // The year typed into the field, key by key.
+        pole->setFocus();
+        pole->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(pole, QStringLiteral("2100"));
+        QTest::keyClick(pole, Qt::Key_Return);
+        QCOMPARE(pole->date().year(), 2100);
+        QVERIFY(pole->toolTip().startsWith(QStringLiteral("Datum splatnosti")));
+        QVERIFY(pole->styleSheet().contains(BarvaChyby.name()));
+        QVERIFY(Pocty().startsWith(QStringLiteral("1 chyba, ")));
+    }
+
     // A big export shows its progress; Esc there stops it, and nothing else happens.
     void bigExportShowsItsProgressAndEscStopsIt() {
         Thlavni& o = Okno();
@@ -222,7 +260,7 @@ private slots:
         o.nastaveni.NazevKlienta = "FIRMA";
         o.nastaveni.CisloKlienta = "1234567890";
         o.nastaveni.CisloUctu = "19-2000145399";
-        o.DT_Datum()->setDate(QDate::currentDate().addDays(7));
+        o.DT_Datum()->setDate(ZaTyden());
         QString davka;
         for (int i = 0; i < 70000; ++i) {
             davka += QStringLiteral("2000145399\t0800\t10,00\t%1\n").arg(i);
@@ -251,7 +289,7 @@ private slots:
     void windowAgreesWithTheCoreCheckAndTheWriter() {
         Thlavni& o = Okno();
         ModelTabulky& m = o.Model();
-        const QDate zaTyden = QDate::currentDate().addDays(7);
+        const QDate zaTyden = ZaTyden();
         o.DT_Datum()->setDate(zaTyden);
         const Datum datum{zaTyden.year(), zaTyden.month(), zaTyden.day()};
         o.nastaveni.NazevKlienta = "FIRMA";
@@ -385,7 +423,7 @@ private slots:
         radek("2000145399", "0800");
         {
             // A week ahead: neither in the past nor too far ahead.
-            const QDate zaTyden = QDate::currentDate().addDays(7);
+            const QDate zaTyden = ZaTyden();
             Texportabo okno(Nahled(t, n, Datum{zaTyden.year(), zaTyden.month(), zaTyden.day()}),
                             Datum{zaTyden.year(), zaTyden.month(), zaTyden.day()});
             okno.show();

@@ -7,6 +7,7 @@
 #include "digits.h"
 #include "message_text.h"
 #include "text_trim.h"
+#include "working_days.h"
 
 #include <algorithm>
 #include <charconv>
@@ -533,7 +534,7 @@ std::optional<Nalez> ChybaSplatnosti(const Datum& splatnost) {
                       "rok proto musí být 2000 až 2099. Zvolte jiné datum splatnosti.");
 }
 
-std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dnes) {
+std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dnes, int druhDat) {
     std::vector<Nalez> v;
     if (ChybaSplatnosti(splatnost)) {
         return v; // refused: nothing to warn of
@@ -543,18 +544,35 @@ std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dne
                                "datum splatnosti: " + CeskeDatum(splatnost) +
                                    " je v minulosti; banka příkaz odmítne nebo jej provede "
                                    "později. Zvolte dnešní nebo pozdější datum."));
+        return v;
     }
-    // A year ahead is as far as banks take payments (ČSOB says so); 29 February's year
-    // after is 28 February.
-    Datum zaRok{dnes.rok + 1, dnes.mesic, dnes.den};
-    if (!JePlatneDatum(zaRok)) {
-        zaRok.den = 28;
+    if (!JePracovniDen(splatnost)) {
+        const char* svatek = StatniSvatek(splatnost);
+        const Datum pracovni = DalsiPracovniDen(splatnost);
+        v.push_back(Upozorneni(
+            0, 0,
+            "datum splatnosti: " + CeskeDatum(splatnost) + " je " +
+                (svatek ? std::string("státní svátek (") + svatek + ")" : NazevDne(splatnost)) +
+                "; banka příkaz provede až v nejbližší pracovní den (" + NazevDne(pracovni) + " " +
+                CeskeDatum(pracovni) +
+                "), některá (Komerční banka) jej odmítne. Zvolte pracovní den."));
     }
-    if (splatnost > zaRok) {
-        v.push_back(Upozorneni(0, 0,
-                               "datum splatnosti: " + CeskeDatum(splatnost) +
-                                   " je víc než rok dopředu; banka takový příkaz nemusí "
-                                   "přijmout. Zkontrolujte datum splatnosti."));
+    // A year ahead is as far as banks take payments, a month for collections (ČSOB says so);
+    // a day the month after has not is its last.
+    Datum mez{dnes.rok + (druhDat == 1 && dnes.mesic < 12 ? 0 : 1),
+              druhDat == 1 ? dnes.mesic % 12 + 1 : dnes.mesic, dnes.den};
+    while (!JePlatneDatum(mez)) {
+        --mez.den;
+    }
+    if (splatnost > mez) {
+        v.push_back(
+            Upozorneni(0, 0,
+                       "datum splatnosti: " + CeskeDatum(splatnost) +
+                           (druhDat == 1 ? " je víc než měsíc dopředu; banka inkaso tak daleko "
+                                           "dopředu nemusí přijmout. "
+                                         : " je víc než rok dopředu; banka takový příkaz nemusí "
+                                           "přijmout. ") +
+                           "Zkontrolujte datum splatnosti."));
     }
     return v;
 }
@@ -562,7 +580,7 @@ std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dne
 std::vector<Nalez> UpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost,
                                    const Datum& dnes) {
     std::vector<Nalez> v = UpozorneniNastaveni(nastaveni);
-    for (Nalez& n : UpozorneniSplatnosti(splatnost, dnes)) {
+    for (Nalez& n : UpozorneniSplatnosti(splatnost, dnes, nastaveni.DruhDat)) {
         v.push_back(std::move(n));
     }
     return v;

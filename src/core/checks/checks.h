@@ -146,7 +146,9 @@ private:
 
 // Warnings about the batch rather than one row.
 std::vector<Nalez> UpozorneniNastaveni(const Nastaveni& n);
-std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dnes);
+// The due date in the past, on a weekend or a public holiday, or further ahead than banks take
+// it: a year for payments, a month for collections (`druhDat` 1).
+std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dnes, int druhDat = 0);
 // Both, in the order the user reads them, after the rows'.
 std::vector<Nalez> UpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost,
                                    const Datum& dnes);
