@@ -1,5 +1,6 @@
 #include "nastaveni_f.h"
 
+#include "bank_rules.h"
 #include "error.h"
 
 #include <QButtonGroup>
@@ -147,6 +148,15 @@ Tnastaveni::Tnastaveni(QWidget* rodic) : QDialog(rodic) {
     Popisek(this, "La_SmerovyKod", 216, 200);
     Ed_SmerovyKod = Pole(this, "Ed_SmerovyKod", QRect(216, 216, 80, 23), 4);
 
+    // Which bank's rules the file follows, by the code typed: no setting of its own to learn.
+    La_FormatSouboru = new QLabel(this);
+    La_FormatSouboru->setObjectName(QStringLiteral("La_FormatSouboru"));
+    La_FormatSouboru->setGeometry(216, 248, 148, 104);
+    La_FormatSouboru->setWordWrap(true);
+    La_FormatSouboru->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(Ed_SmerovyKod, &QLineEdit::textChanged, this, [this] { UkazFormatSouboru(); });
+    UkazFormatSouboru();
+
     auto* skupina = new QGroupBox(this);
     skupina->setObjectName(QStringLiteral("RG_DruhDat"));
     skupina->setGeometry(16, 256, 185, 64);
@@ -249,6 +259,16 @@ void Tnastaveni::NastavDruhDat(int index) {
         b->setChecked(RG_DruhDat->id(b) == index);
     }
     RG_DruhDat->setExclusive(true);
+}
+
+void Tnastaveni::UkazFormatSouboru() {
+    const PravidlaBanky& p = PravidlaProKod(Ed_SmerovyKod->text().toStdString());
+    QString text = QStringLiteral("Formát souboru: ") + QString::fromUtf8(p.nazev);
+    if (p.zpravaPoAV) {
+        text += QStringLiteral(". Zpráva pro příjemce se píše za „AV:“; zprávu pro odesílatele "
+                               "tato banka nemá.");
+    }
+    La_FormatSouboru->setText(text);
 }
 
 void Tnastaveni::Napln(const Nastaveni& n) {

@@ -6,6 +6,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -34,10 +35,14 @@ public:
     QButtonGroup* RG_DruhDat = nullptr;
     QCheckBox* ChB_ZpravaProPrijemce = nullptr;
     QCheckBox* ChB_ZpravaProOdesilatele = nullptr;
+    // Which bank's rules the file follows for the bank code typed.
+    QLabel* La_FormatSouboru = nullptr;
     QPushButton* Tl_Ok = nullptr;
     QPushButton* Tl_Storno = nullptr;
 
 private:
+    void UkazFormatSouboru();
+
     void FormCreate();
     void NastavDruhDat(int index);
 };

@@ -1,7 +1,9 @@
+#include "bank_rules.h"
 #include "error.h"
 #include "export.h"
 #include "export_support.h"
 #include "test_support.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +270,52 @@ TEST(RadkyABO, AccountingFileLineCarriesTheClientsBankCode) {
     const auto radky = test::RadkyABO(Tabulka({Dobry, Dobry}), n, Datum{2025, 6, 10});
     ASSERT_FALSE(radky.empty());
     EXPECT_EQ(radky[0].substr(30, 10), "0000000042");
+}
+
+// The message field per the client's bank and the two flags, read back from the item line: the
+// fixed fields end at column 64, the message field runs to the line's end.
+TEST(RadkyABO, MessageFieldFollowsTheClientsBank) {
+    test::SFormatem f(test::CeskyFormat);
+    // Filtered ("|", "(" and ")" become spaces) and cut at 35 characters.
+    const std::string zprava = "Nájem | (červen) 2026 – byt č. 12, Praha 4 a další text";
+    const std::string m = "Nájem    červen  2026 – byt č. 12, ";
+    ASSERT_EQ(PocetZnaku(m), 35u);
+    const struct {
+        const char* kod;
+        bool prijemce;
+        bool odesilatel;
+        std::string pole;    // the message field of the message above
+        std::string prazdne; // of an empty message
+    } pripady[] = {
+        // The general layout (Česká spořitelna and banks without rules of their own).
+        {"0800", true, true, m + "|" + m, "|"},
+        {"0800", true, false, m, ""},
+        {"0800", false, true, "|" + m, "|"},
+        {"0800", false, false, "", ""},
+        {"0100", true, true, m + "|" + m, "|"},
+        // ČSOB and Fio: the payee's message after "AV:", no message for the sender.
+        {"0300", true, true, "AV:" + m, ""},
+        {"300", true, false, "AV:" + m, ""},
+        {"0300", false, true, "", ""},
+        {"2010", true, true, "AV:" + m, ""},
+        {"8330", true, false, "AV:" + m, ""},
+        {"2010", false, false, "", ""},
+    };
+    for (const auto& p : pripady) {
+        Nastaveni n = Klient();
+        n.SmerovyKod = p.kod;
+        n.ZpravaProPrijemce = p.prijemce;
+        n.ZpravaProOdesilatele = p.odesilatel;
+        const auto radky = test::RadkyABO(Tabulka({S(7, zprava), S(7, "")}), n, Datum{2025, 6, 10});
+        ASSERT_EQ(radky.size(), 7u) << p.kod;
+        EXPECT_EQ(radky[3].substr(64), p.pole) << p.kod << " " << p.prijemce << p.odesilatel;
+        EXPECT_EQ(radky[4].substr(64), p.prazdne) << p.kod << " " << p.prijemce << p.odesilatel;
+    }
+    EXPECT_STREQ(PravidlaProKod("0300").nazev, "ČSOB");
+    EXPECT_STREQ(PravidlaProKod("8330").nazev, "Fio banka");
+    EXPECT_STREQ(PravidlaProKod("0800").nazev, "Česká spořitelna");
+    EXPECT_STREQ(PravidlaProKod("0100").nazev, "obecný (jako Česká spořitelna)");
+    EXPECT_STREQ(PravidlaProKod("x").nazev, "obecný (jako Česká spořitelna)");
 }
 
 TEST(SouborABO, BytesAndAtomicWrite) {

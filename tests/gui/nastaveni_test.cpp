@@ -80,6 +80,25 @@ private slots:
         });
     }
 
+    // The bank code typed says which bank's rules the file follows.
+    void bankCodeShowsTheFileFormat() {
+        Nastav([](Tnastaveni& d) {
+            auto* format = d.findChild<QLabel*>(QStringLiteral("La_FormatSouboru"));
+            QVERIFY(format);
+            QCOMPARE(format->text(), QStringLiteral("Formát souboru: Česká spořitelna"));
+            d.Ed_SmerovyKod->selectAll();
+            QTest::keyClicks(d.Ed_SmerovyKod, QStringLiteral("300"));
+            QCOMPARE(format->text(),
+                     QStringLiteral("Formát souboru: ČSOB. Zpráva pro příjemce se píše za „AV:“; "
+                                    "zprávu pro odesílatele tato banka nemá."));
+            d.Ed_SmerovyKod->selectAll();
+            QTest::keyClicks(d.Ed_SmerovyKod, QStringLiteral("0100"));
+            QCOMPARE(format->text(),
+                     QStringLiteral("Formát souboru: obecný (jako Česká spořitelna)"));
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+    }
+
     void enterDoesNothingUntilAChangeAndEscapeCancels() {
         Nastav([](Tnastaveni& d) {
             QTest::keyClick(&d, Qt::Key_Return);

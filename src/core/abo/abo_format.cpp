@@ -1,6 +1,7 @@
 #include "abo_format.h"
 
 #include "amount.h"
+#include "bank_rules.h"
 #include "cp1250.h"
 #include "digits.h"
 #include "number_format.h"
@@ -201,9 +202,19 @@ void NahradRidiciZnaky(char* od, char* po) {
     }
 }
 
-// The message field: the message for the payee, for the sender ("|" before it), or both.
+// The message field: the message for the payee, for the sender ("|" before it), or both; at
+// a bank that reads the payee's message after "AV:", that alone, and nothing for no message.
 template <bool ProSoubor>
 char* ZapisZpravuPolozky(char* cil, const TINI& ini, std::string_view zprava) {
+    if (PravidlaProKod(ini.SmerovyKod).zpravaPoAV) {
+        if (!ini.ZpravaProPrijemce) {
+            return cil;
+        }
+        char* const zacatek = cil;
+        cil = std::copy_n("AV:", 3, cil);
+        char* const konec = ZapisFiltrovanouZpravu<ProSoubor>(cil, zprava, DelkaZpravy);
+        return konec == cil ? zacatek : konec;
+    }
     if (!ini.ZpravaProPrijemce && !ini.ZpravaProOdesilatele) {
         return cil;
     }

@@ -1,0 +1,42 @@
+#include "bank_rules.h"
+
+#include "digits.h"
+
+#include <cstdint>
+
+namespace halvek {
+
+namespace {
+
+struct Banka {
+    std::uint64_t kod;
+    PravidlaBanky pravidla;
+};
+
+// From the banks' own descriptions of the format: ČSOB and Fio read the payee's message after
+// "AV:" and have no message for the sender; Česká spořitelna's is the general layout.
+const Banka Banky[] = {
+    {800, {"Česká spořitelna", false}},
+    {300, {"ČSOB", true}},
+    {2010, {"Fio banka", true}},
+    {8330, {"Fio banka", true}},
+};
+
+const PravidlaBanky Obecne{"obecný (jako Česká spořitelna)", false};
+
+} // namespace
+
+const PravidlaBanky& PravidlaProKod(std::string_view smerovyKod) {
+    if (smerovyKod.empty() || !CisliceNejvyse(smerovyKod, 4)) {
+        return Obecne;
+    }
+    const std::uint64_t kod = HodnotaCislic(smerovyKod);
+    for (const Banka& b : Banky) {
+        if (b.kod == kod) {
+            return b.pravidla;
+        }
+    }
+    return Obecne;
+}
+
+} // namespace halvek

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+namespace halvek {
+
+// What the client's bank takes otherwise than the general layout, chosen by the client's bank
+// code from the settings. One table: a bank is added in one place.
+struct PravidlaBanky {
+    const char* nazev; // as "Nastavení" names the format: "Česká spořitelna", "ČSOB", …
+    // The payee's message after "AV:", and no message for the sender: the bank has none, and a
+    // "|" would start another line of the payee's message.
+    bool zpravaPoAV = false;
+};
+
+// The rules for a bank code as the settings hold it ("300" is 0300); the general layout for a
+// bank without rules of its own.
+const PravidlaBanky& PravidlaProKod(std::string_view smerovyKod);
+
+} // namespace halvek
