@@ -1,4 +1,5 @@
 #include "abo_format.h"
+#include "clearing_set.h"
 #include "cp1250.h"
 #include "test_support.h"
 #include "utf8.h"
@@ -84,7 +85,8 @@ std::string Radek(const TINI& ini, const TPolozka& p) {
                     NulyVlevo(p.VariabilniSymbol, 10) + " 00" + NulyVlevo(p.SmerovyKod, 4) +
                     NulyVlevo(p.KonstantniSymbol, 4) + " " + NulyVlevo(p.SpecifickySymbol, 10) +
                     " ";
-    const std::string m = Spoj(Znaky(Zprava(p.Zprava)), 35);
+    // The clearing's characters first (their own table tests that rule), then the filter.
+    const std::string m = Spoj(Znaky(Zprava(ZnakyClearingu(p.Zprava))), 35);
     if (ini.ZpravaProPrijemce && ini.ZpravaProOdesilatele) {
         r += m + "|" + m;
     } else if (ini.ZpravaProPrijemce) {
@@ -180,6 +182,37 @@ TEST(CastkaNaHalere, DropsTheFirstDecimalSeparator) {
     EXPECT_EQ(CastkaNaHalere("1234,50"), "123450");
     EXPECT_EQ(CastkaNaHalere("1234"), "1234");
     EXPECT_EQ(CastkaNaHalere("1,2,3"), "12,3");
+}
+
+// Text goes into the file in the characters of the ČNB clearing only: every one of the set
+// stays, the others become what the bank would read as meant, never "?".
+TEST(ZnakyClearingu, EveryCharacterOfTheSetStaysTheOthersAreReplaced) {
+    const std::string sada = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "
+                             "[\\]^_`{|}~!\"#$%&'()*+,-./:;=?@"
+                             "üéäůÄÉĹĺôöĽľÖÜŤťčáíóúŽžČ§ÁĚĎďŇÍěŮÓÔňŠšŔÚŕýÝŘř";
+    EXPECT_TRUE(JenZnakyClearingu(sada));
+    EXPECT_EQ(ZnakyClearingu(sada), sada);
+    const struct {
+        const char* text;
+        const char* vysledek;
+    } pripady[] = {
+        {"ł ś ź ő ű ñ ç à", "l s z o u n c a"},
+        {"Łódź Gdańsk Øresund Straße Æsir", "Lódz Gdansk Oresund Strasse AEsir"},
+        {"„uvozovky“ ‚jednoduché‘ «francouzské» ”", " uvozovky   jednoduché   francouzské   "},
+        {"a–b—c‒d−e", "a-b-c-d-e"},
+        {"Platba…", "Platba..."},
+        {"a\u00A0b\u2009c\u202Fd\u3000e", "a b c d e"},
+        {"a\u200Bb\uFEFFc", "abc"},
+        {"cafe\u0301 s\u030C", "cafe s"},
+        {"€ 100 ✓ 😀 ½ ×", "  100        "},
+        {"<a> & b", " a  & b"},
+        {"\xFF\xC3x", "  x"},
+    };
+    for (const auto& p : pripady) {
+        EXPECT_FALSE(JenZnakyClearingu(p.text)) << p.text;
+        EXPECT_EQ(ZnakyClearingu(p.text), p.vysledek) << p.text;
+        EXPECT_TRUE(JenZnakyClearingu(ZnakyClearingu(p.text))) << p.text;
+    }
 }
 
 TEST(FiltrujZpravu, ReplacesTheThirtyCharactersBySpaces) {

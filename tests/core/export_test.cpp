@@ -278,7 +278,7 @@ TEST(RadkyABO, MessageFieldFollowsTheClientsBank) {
     test::SFormatem f(test::CeskyFormat);
     // Filtered ("|", "(" and ")" become spaces) and cut at 35 characters.
     const std::string zprava = "Nájem | (červen) 2026 – byt č. 12, Praha 4 a další text";
-    const std::string m = "Nájem    červen  2026 – byt č. 12, ";
+    const std::string m = "Nájem    červen  2026 - byt č. 12, "; // the dash as the clearing has it
     ASSERT_EQ(PocetZnaku(m), 35u);
     const struct {
         const char* kod;

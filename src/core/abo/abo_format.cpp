@@ -2,6 +2,7 @@
 
 #include "amount.h"
 #include "bank_rules.h"
+#include "clearing_set.h"
 #include "cp1250.h"
 #include "digits.h"
 #include "number_format.h"
@@ -206,6 +207,12 @@ void NahradRidiciZnaky(char* od, char* po) {
 // a bank that reads the payee's message after "AV:", that alone, and nothing for no message.
 template <bool ProSoubor>
 char* ZapisZpravuPolozky(char* cil, const TINI& ini, std::string_view zprava) {
+    // Only what the clearing carries, before the filter and the cut; most messages are so.
+    std::string vClearingu;
+    if (!JenZnakyClearingu(zprava)) {
+        vClearingu = ZnakyClearingu(zprava);
+        zprava = vClearingu;
+    }
     if (PravidlaProKod(ini.SmerovyKod).zpravaPoAV) {
         if (!ini.ZpravaProPrijemce) {
             return cil;
@@ -306,7 +313,8 @@ std::string CelkemVHalerich(double celkem) {
 // The header and the accounting-file line, the same in both layouts.
 std::vector<std::string> Hlavicky(const Datum& datum, const TINI& ini) {
     std::vector<std::string> radky;
-    radky.push_back("UHL1" + DatumABO(datum) + DoplnMezeramiVpravo(ini.NazevKlienta, 20) +
+    radky.push_back("UHL1" + DatumABO(datum) +
+                    DoplnMezeramiVpravo(ZnakyClearingu(ini.NazevKlienta), 20) +
                     DoplnNulamiVlevo(ini.CisloKlienta, 10) + "001001" + OpakujZnak('0', 12));
     // The client's own bank code: the banks that read this field take theirs (Komerční banka
     // refuses any other), and 0800 stays 0800.
