@@ -335,6 +335,33 @@ TEST(ZkontrolujDavku, ClientsOwnAccount) {
     EXPECT_EQ(v[0], "C V nastavení chybí číslo účtu klienta. Doplňte je v okně „Nastavení“.");
 }
 
+// A message the file cannot carry as it is: the warning shows the text as written.
+TEST(ZkontrolujDavku, MessageChangedOrCutIsShownAsWritten) {
+    const std::string ctyricet = "Faktura 2026-0001 za služby v prosinci a lednu";
+    const struct {
+        std::string zprava;
+        const char* nalez; // nullptr: none
+    } pripady[] = {
+        {"Faktura (červen) #12", nullptr}, // the spec's own filter is no change to warn of
+        {std::string(35, 'x'), nullptr},
+        {"Nájem – „byt“", "U záznam 1, zpráva: zpráva se zapíše jako „Nájem -  byt “: znaky, které "
+                          "mezibankovní platby nepřenesou, se nahradí."},
+        {ctyricet, "U záznam 1, zpráva: zpráva se zapíše jako „Faktura 2026-0001 za služby v "
+                   "prosi“: do souboru se vejde 35 znaků."},
+        {ctyricet + " ✓", "U záznam 1, zpráva: zpráva se zapíše jako „Faktura 2026-0001 za "
+                          "služby v prosi“: znaky, které mezibankovní platby nepřenesou, se "
+                          "nahradí a zpráva se zkrátí na 35 znaků."},
+    };
+    for (const auto& p : pripady) {
+        const auto v = Popisy({S(PoleZprava, p.zprava)});
+        if (!p.nalez) {
+            EXPECT_TRUE(v.empty()) << p.zprava;
+            continue;
+        }
+        EXPECT_EQ(v, std::vector<std::string>{p.nalez}) << p.zprava;
+    }
+}
+
 TEST(ZkontrolujDavku, EmptyBatchAndTooLargeSum) {
     EXPECT_EQ(Popisy({}), std::vector<std::string>{
                               "C Tabulka neobsahuje ani jeden záznam. Není co exportovat."});

@@ -222,6 +222,18 @@ private slots:
         }
     }
 
+    // A message the clearing cannot carry as it is, or too long, is amber; the tip shows the
+    // text as the file will hold it.
+    void messageThatWillChangeShowsTheWrittenText() {
+        o_->Vloz(QStringLiteral("2000145399\t0800\t10\t7\t\t\tNájem – „byt“ ✓\n"
+                                "2000145399\t0800\t10\t8\t\t\tNájem byt\n"));
+        QCOMPARE(Znacky(0), QStringLiteral("------U"));
+        QCOMPARE(Znacky(1), QStringLiteral("-------"));
+        QCOMPARE(Tip(0, PoleZprava),
+                 QStringLiteral("Zpráva se zapíše jako „Nájem -  byt   “: znaky, které "
+                                "mezibankovní platby nepřenesou, se nahradí."));
+    }
+
     // The due date is checked where it is chosen: a Saturday marks the field with the reason
     // and counts in the label; a working day clears both; a year 2100 the file cannot carry is
     // an error. Typed as a user types it.

@@ -4,9 +4,11 @@
 #include "account.h"
 #include "amount.h"
 #include "amount_hellers.h"
+#include "clearing_set.h"
 #include "digits.h"
 #include "message_text.h"
 #include "text_trim.h"
+#include "utf8.h"
 #include "working_days.h"
 
 #include <algorithm>
@@ -19,6 +21,8 @@ namespace halvek {
 
 namespace {
 
+// The message field's characters.
+constexpr std::size_t DelkaZpravy = 35;
 constexpr std::int64_t NejvyssiCelkem = 99'999'999'999'999; // 14 digits of hellers
 
 // A cell may hold anything, a line break or a megabyte: the message shows it safely.
@@ -199,6 +203,26 @@ void UpozorneniPoli(const PohledRadku& r, std::size_t zaznam, const SeznamBank& 
                                                  " není v seznamu kódů bank České národní banky. "
                                                  "Zkontrolujte jej, nebo seznam aktualizujte."
                                            : std::string()));
+    }
+    // A message the file cannot carry as it is: characters the clearing does not carry, or
+    // more than the field's 35.
+    const std::string_view zprava = PoleRadku(r, PoleZprava);
+    const bool mimoClearing = !JenZnakyClearingu(zprava);
+    const bool dlouha = zprava.size() > DelkaZpravy && PocetZnaku(zprava) > DelkaZpravy;
+    if (mimoClearing || dlouha) {
+        nalezy.push_back(Upozorneni(
+            zaznam, PoleZprava,
+            sTexty
+                ? "zpráva se zapíše jako " +
+                      Uvozovky(PrvnichZnaku(FiltrujZpravu(mimoClearing ? ZnakyClearingu(zprava)
+                                                                       : std::string(zprava)),
+                                            DelkaZpravy)) +
+                      (mimoClearing && dlouha
+                           ? ": znaky, které mezibankovní platby nepřenesou, se nahradí a "
+                             "zpráva se zkrátí na 35 znaků."
+                       : mimoClearing ? ": znaky, které mezibankovní platby nepřenesou, se nahradí."
+                                      : ": do souboru se vejde 35 znaků.")
+                : std::string()));
     }
     const std::string_view castka = PoleRadku(r, PoleCastka);
     if (overitCastku && !cteni.setiny && CastkaZtraciZnaky(castka)) {
