@@ -278,6 +278,7 @@ void Tnastaveni::Napln(const Nastaveni& n) {
                     "Platby 1501 (0) a Inkasa 1502 (1). Opravte hodnotu DruhDat v souboru "
                     "nastavení.");
     }
+    puvodni_ = n;
     NastavText(Ed_NazevBanky, n.NazevBanky);
     NastavText(Ed_Adresa, n.Adresa);
     NastavText(Ed_NazevKlienta, n.NazevKlienta);
@@ -290,7 +291,8 @@ void Tnastaveni::Napln(const Nastaveni& n) {
 }
 
 Nastaveni Tnastaveni::Hodnoty() const {
-    Nastaveni n;
+    // Values the dialog has no field for stay as they were.
+    Nastaveni n = puvodni_;
     n.NazevBanky = Ed_NazevBanky->text().toStdString();
     n.Adresa = Ed_Adresa->text().toStdString();
     n.NazevKlienta = Ed_NazevKlienta->text().toStdString();

@@ -43,6 +43,8 @@ public:
 private:
     void UkazFormatSouboru();
 
+    Nastaveni puvodni_; // as filled in
+
     void FormCreate();
     void NastavDruhDat(int index);
 };

@@ -362,6 +362,23 @@ TEST(ZkontrolujDavku, MessageChangedOrCutIsShownAsWritten) {
     }
 }
 
+// More orders than the bank takes in one file: a warning of the batch, at the limit none.
+TEST(ZkontrolujDavku, MoreOrdersThanTheBankTakesInAFile) {
+    Nastaveni n = Klient();
+    n.MaxPrikazuVSouboru = 3;
+    std::vector<RadekPrikazu> radky;
+    for (int i = 0; i < 3; ++i) {
+        radky.push_back(S(PoleVariabilniSymbol, std::to_string(i)));
+    }
+    EXPECT_TRUE(Popisy(radky, n).empty());
+    radky.push_back(S(PoleVariabilniSymbol, "9"));
+    EXPECT_EQ(Popisy(radky, n),
+              std::vector<std::string>{"U Banka přijme nejvýše 3 příkazy v jednom souboru; dávka "
+                                       "jich má 4. Rozdělte ji do více souborů."});
+    n.MaxPrikazuVSouboru = 0;
+    EXPECT_TRUE(Popisy(radky, n).empty());
+}
+
 TEST(ZkontrolujDavku, EmptyBatchAndTooLargeSum) {
     EXPECT_EQ(Popisy({}), std::vector<std::string>{
                               "C Tabulka neobsahuje ani jeden záznam. Není co exportovat."});

@@ -88,6 +88,30 @@ TEST(Nastaveni, ValuesAsTheFileHoldsThem) {
     EXPECT_FALSE(n.ZpravaProOdesilatele);
 }
 
+// The most orders a file may hold: in the file only once set, so a file of the nine values stays
+// as it was; kept once it is there; nonsense reads as no limit.
+TEST(Nastaveni, MostOrdersInAFileOnlyWhenSet) {
+    DocasnaSlozka d;
+    const std::string cesta = d.Cesta("Halvek.ini");
+    UlozNastaveni(cesta, Nastaveni{});
+    EXPECT_EQ(Precti(cesta), test::CerstvySouborNastaveni);
+    EXPECT_EQ(NactiNastaveni(cesta).MaxPrikazuVSouboru, 0);
+    Nastaveni n;
+    n.MaxPrikazuVSouboru = 200;
+    UlozNastaveni(cesta, n);
+    EXPECT_EQ(Precti(cesta),
+              std::string(test::CerstvySouborNastaveni) + "MaxPrikazuVSouboru=200\r\n");
+    EXPECT_EQ(NactiNastaveni(cesta).MaxPrikazuVSouboru, 200);
+    n.MaxPrikazuVSouboru = 0;
+    UlozNastaveni(cesta, n);
+    EXPECT_EQ(Precti(cesta),
+              std::string(test::CerstvySouborNastaveni) + "MaxPrikazuVSouboru=0\r\n");
+    for (const char* hodnota : {"-5", "x", ""}) {
+        test::Zapis(cesta, std::string("[Konfigurace]\r\nMaxPrikazuVSouboru=") + hodnota + "\r\n");
+        EXPECT_EQ(NactiNastaveni(cesta).MaxPrikazuVSouboru, 0) << hodnota;
+    }
+}
+
 TEST(Nastaveni, LiveBesideTheProgramWhereItsFolderCanBeWritten) {
     DocasnaSlozka d;
     EXPECT_EQ(SlozkaNastaveniPro(d.Slozka()), d.Slozka());

@@ -80,6 +80,17 @@ private slots:
         });
     }
 
+    // A value the dialog has no field for survives a save from it.
+    void valuesWithoutAFieldStay() {
+        t_->Okno().nastaveni.MaxPrikazuVSouboru = 500;
+        Nastav([](Tnastaveni& d) {
+            QTest::keyClick(d.Ed_Adresa, Qt::Key_A);
+            QTest::keyClick(&d, Qt::Key_Return);
+        });
+        QCOMPARE(t_->Okno().nastaveni.MaxPrikazuVSouboru, 500);
+        QVERIFY(PrectiSoubor(CestaNastaveni()).contains("MaxPrikazuVSouboru=500\r\n"));
+    }
+
     // The bank code typed says which bank's rules the file follows.
     void bankCodeShowsTheFileFormat() {
         Nastav([](Tnastaveni& d) {

@@ -157,7 +157,7 @@ std::size_t PrubeznyExport::Upozorneni(const Datum& dnes,
     upozorneni_.ProKazdy(radek);
     std::size_t pocet = upozorneni_.Pocet() + vynechano_;
     upozorneni_.Vycisti();
-    for (const Nalez& n : UpozorneniDavky(nastaveni_, datum_, dnes)) {
+    for (const Nalez& n : UpozorneniDavky(nastaveni_, datum_, dnes, kontrola_.PocetRadku())) {
         radek(PopisNalezu(n));
         ++pocet;
     }

@@ -5,6 +5,7 @@
 #include "amount.h"
 #include "amount_hellers.h"
 #include "clearing_set.h"
+#include "czech_plural.h"
 #include "digits.h"
 #include "message_text.h"
 #include "text_trim.h"
@@ -601,9 +602,23 @@ std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dne
     return v;
 }
 
+std::optional<Nalez> UpozorneniPoctu(const Nastaveni& nastaveni, std::size_t pocetPrikazu) {
+    const auto mez = static_cast<std::size_t>(std::max(nastaveni.MaxPrikazuVSouboru, 0));
+    if (mez == 0 || pocetPrikazu <= mez) {
+        return std::nullopt;
+    }
+    return Upozorneni(0, 0,
+                      "Banka přijme nejvýše " + PocetSlovy(mez, "příkaz", "příkazy", "příkazů") +
+                          " v jednom souboru; dávka jich má " + std::to_string(pocetPrikazu) +
+                          ". Rozdělte ji do více souborů.");
+}
+
 std::vector<Nalez> UpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost,
-                                   const Datum& dnes) {
+                                   const Datum& dnes, std::size_t pocetPrikazu) {
     std::vector<Nalez> v = UpozorneniNastaveni(nastaveni);
+    if (auto n = UpozorneniPoctu(nastaveni, pocetPrikazu)) {
+        v.push_back(std::move(*n));
+    }
     for (Nalez& n : UpozorneniSplatnosti(splatnost, dnes, nastaveni.DruhDat)) {
         v.push_back(std::move(n));
     }
@@ -638,7 +653,7 @@ std::vector<Nalez> ZkontrolujDavku(const TabulkaPrikazu& tabulka, const Nastaven
     if (auto n = ChybaSplatnosti(splatnost)) {
         nalezy.push_back(std::move(*n));
     }
-    for (Nalez& n : UpozorneniDavky(nastaveni, splatnost, dnes)) {
+    for (Nalez& n : UpozorneniDavky(nastaveni, splatnost, dnes, tabulka.PocetRadku())) {
         nalezy.push_back(std::move(n));
     }
     return nalezy;

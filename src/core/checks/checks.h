@@ -149,9 +149,11 @@ std::vector<Nalez> UpozorneniNastaveni(const Nastaveni& n);
 // The due date in the past, on a weekend or a public holiday, or further ahead than banks take
 // it: a year for payments, a month for collections (`druhDat` 1).
 std::vector<Nalez> UpozorneniSplatnosti(const Datum& splatnost, const Datum& dnes, int druhDat = 0);
-// Both, in the order the user reads them, after the rows'.
+// More orders than the client's bank takes in one file.
+std::optional<Nalez> UpozorneniPoctu(const Nastaveni& nastaveni, std::size_t pocetPrikazu);
+// All of these, in the order the user reads them, after the rows'.
 std::vector<Nalez> UpozorneniDavky(const Nastaveni& nastaveni, const Datum& splatnost,
-                                   const Datum& dnes);
+                                   const Datum& dnes, std::size_t pocetPrikazu);
 
 // Every problem of the batch in the order the user reads them: each row's in the order of its
 // fields and then an earlier row that pays the same; then the sum, the settings and the due date,

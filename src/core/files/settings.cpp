@@ -3,6 +3,7 @@
 #include "files.h"
 #include "ini_file.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace halvek {
@@ -38,6 +39,8 @@ Nastaveni CtiNastaveni(const IniSoubor& ini) {
     n.ZpravaProPrijemce = ini.CtiLogicke(SekceNastaveni, "ZpravaProPrijemce", v.ZpravaProPrijemce);
     n.ZpravaProOdesilatele =
         ini.CtiLogicke(SekceNastaveni, "ZpravaProOdesilatele", v.ZpravaProOdesilatele);
+    n.MaxPrikazuVSouboru =
+        std::max(ini.CtiCele(SekceNastaveni, "MaxPrikazuVSouboru", v.MaxPrikazuVSouboru), 0);
     return n;
 }
 
@@ -55,6 +58,11 @@ void ZapisNastaveni(IniSoubor& ini, const Nastaveni& n) {
     ini.ZapisCele(SekceNastaveni, "DruhDat", n.DruhDat);
     ini.ZapisLogicke(SekceNastaveni, "ZpravaProPrijemce", n.ZpravaProPrijemce);
     ini.ZapisLogicke(SekceNastaveni, "ZpravaProOdesilatele", n.ZpravaProOdesilatele);
+    // Not in a file that never had it, so the nine values stay the file they always were.
+    if (n.MaxPrikazuVSouboru != 0 ||
+        ini.CtiText(SekceNastaveni, "MaxPrikazuVSouboru", "\x01") != "\x01") {
+        ini.ZapisCele(SekceNastaveni, "MaxPrikazuVSouboru", n.MaxPrikazuVSouboru);
+    }
 }
 
 void UlozNastaveni(const std::string& cesta, const Nastaveni& n) {

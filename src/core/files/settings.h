@@ -21,6 +21,9 @@ struct Nastaveni {
     std::int32_t DruhDat = 0; // 0 payments, 1 collections
     bool ZpravaProPrijemce = true;
     bool ZpravaProOdesilatele = true;
+    // The most orders the client's bank takes in one file (Česká spořitelna: 200 in George,
+    // 500 in George Business, 1000 in BUSINESS 24); 0 for no limit.
+    std::int32_t MaxPrikazuVSouboru = 0;
 };
 
 // Renames "Trensa.ini" to "Halvek.ini" in the folder unless "Halvek.ini" is already there.
