@@ -342,7 +342,8 @@ TEST(ZkontrolujDavku, MessageChangedOrCutIsShownAsWritten) {
         std::string zprava;
         const char* nalez; // nullptr: none
     } pripady[] = {
-        {"Faktura (červen) #12", nullptr}, // the spec's own filter is no change to warn of
+        {"Faktura (červen) #12",
+         nullptr}, // the message filter's own spaces are no change to warn of
         {std::string(35, 'x'), nullptr},
         {"Nájem – „byt“", "U záznam 1, zpráva: zpráva se zapíše jako „Nájem -  byt “: znaky, které "
                           "mezibankovní platby nepřenesou, se nahradí."},

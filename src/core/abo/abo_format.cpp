@@ -17,7 +17,6 @@ namespace halvek {
 
 namespace {
 
-constexpr std::size_t DelkaZpravy = 35;
 // A character takes at most four bytes of UTF-8; room for a field is counted by that.
 constexpr std::size_t BajtuZnaku = 4;
 
@@ -203,16 +202,22 @@ void NahradRidiciZnaky(char* od, char* po) {
     }
 }
 
+// Only what the clearing carries, before the filter and the cut; most messages are so and are
+// not copied. `misto` keeps a changed text.
+std::string_view VeZnacichClearingu(std::string_view zprava, std::string& misto) {
+    if (JenZnakyClearingu(zprava)) {
+        return zprava;
+    }
+    misto = ZnakyClearingu(zprava);
+    return misto;
+}
+
 // The message field: the message for the payee, for the sender ("|" before it), or both; at
 // a bank that reads the payee's message after "AV:", that alone, and nothing for no message.
 template <bool ProSoubor>
 char* ZapisZpravuPolozky(char* cil, const TINI& ini, std::string_view zprava) {
-    // Only what the clearing carries, before the filter and the cut; most messages are so.
     std::string vClearingu;
-    if (!JenZnakyClearingu(zprava)) {
-        vClearingu = ZnakyClearingu(zprava);
-        zprava = vClearingu;
-    }
+    zprava = VeZnacichClearingu(zprava, vClearingu);
     if (PravidlaProKod(ini.SmerovyKod).zpravaPoAV) {
         if (!ini.ZpravaProPrijemce) {
             return cil;
@@ -350,6 +355,13 @@ std::string CastkaNaHalere(std::string_view castka) {
 
 std::string FormatujUcet(std::string_view ucet) {
     return Pole(BajtuZnaku * SirkaUctu, [&](char* cil) { return ZapisUcet(cil, ucet); });
+}
+
+std::string ZapsanaZprava(std::string_view zprava) {
+    std::string vClearingu;
+    zprava = VeZnacichClearingu(zprava, vClearingu);
+    return Pole(zprava.size(),
+                [&](char* cil) { return ZapisFiltrovanouZpravu<false>(cil, zprava, DelkaZpravy); });
 }
 
 std::string FiltrujZpravu(std::string_view zprava) {

@@ -3,6 +3,7 @@
 #include "date.h"
 #include "settings.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,11 @@ std::string FormatujUcet(std::string_view ucet);
 
 // Characters the bank does not take in a message become spaces; the length stays.
 std::string FiltrujZpravu(std::string_view zprava);
+
+// A message field holds this many characters.
+inline constexpr std::size_t DelkaZpravy = 35;
+// A message as the file holds it: in the clearing's characters, filtered, cut to the field.
+std::string ZapsanaZprava(std::string_view zprava);
 
 // Every control character (bytes 0 to 31 and 127) becomes one space, in place: a line break
 // or a NUL inside a field would otherwise split a line of the bank file or forge one.

@@ -22,8 +22,6 @@ namespace halvek {
 
 namespace {
 
-// The message field's characters.
-constexpr std::size_t DelkaZpravy = 35;
 constexpr std::int64_t NejvyssiCelkem = 99'999'999'999'999; // 14 digits of hellers
 
 // A cell may hold anything, a line break or a megabyte: the message shows it safely.
@@ -214,10 +212,7 @@ void UpozorneniPoli(const PohledRadku& r, std::size_t zaznam, const SeznamBank& 
         nalezy.push_back(Upozorneni(
             zaznam, PoleZprava,
             sTexty
-                ? "zpráva se zapíše jako " +
-                      Uvozovky(PrvnichZnaku(FiltrujZpravu(mimoClearing ? ZnakyClearingu(zprava)
-                                                                       : std::string(zprava)),
-                                            DelkaZpravy)) +
+                ? "zpráva se zapíše jako " + Uvozovky(ZapsanaZprava(zprava)) +
                       (mimoClearing && dlouha
                            ? ": znaky, které mezibankovní platby nepřenesou, se nahradí a "
                              "zpráva se zkrátí na 35 znaků."
