@@ -6,6 +6,7 @@
 #include "czech_plural.h"
 #include "error.h"
 #include "export.h"
+#include "file_parts.h"
 #include "files.h"
 #include "interrupt.h"
 #include "message_text.h"
@@ -210,10 +211,19 @@ int Spust(const Volby& v) {
             return ChybnePouziti;
         }
     }
+    const auto limit = static_cast<std::size_t>(np.nastaveni.MaxPrikazuVSouboru);
+    if (!np.chyba && v.rozdelit && limit == 0) {
+        Hlas("Volba --split dělí dávku po nejvyšším počtu příkazů v souboru, který v nastavení „" +
+             np.cesta +
+             "“ není: nastavte ho v programu v „Nastavení“ (nebo MaxPrikazuVSouboru v sekci "
+             "[Konfigurace]).");
+        return ChybnePouziti;
+    }
     if (!np.chyba && !v.kontrola) {
         // An output that cannot be made is said before the input is read, not after.
         try {
-            vystup.emplace(np.nastaveni, datum, banky.seznam, cesta == "-" ? std::string() : cesta);
+            vystup.emplace(np.nastaveni, datum, banky.seznam, cesta == "-" ? std::string() : cesta,
+                           v.rozdelit ? limit : 0);
         } catch (const Chyba& e) {
             Hlas(e.what());
             return ChybaVstupuVystupu;
@@ -274,6 +284,21 @@ int Spust(const Volby& v) {
         std::cerr << "S volbou --strict se upozornění berou jako chyby; nic se nezapsalo.\n";
         return NeprosloKontrolou;
     }
+    const std::size_t souboru =
+        v.rozdelit ? PocetCasti(vystup->PocetRadku(), limit) : std::size_t{1};
+    if (v.rozdelit) {
+        // A numbered file may still be one this run reads.
+        for (std::size_t i = 1; i <= souboru; ++i) {
+            if (const auto chyba = CilJeCtenySoubor(
+                    CestaCasti(cesta, i),
+                    {{v.vstup == "-" ? std::string() : v.vstup, "vstupním souborem s příkazy"},
+                     {np.cesta, "souborem nastavení"},
+                     {SlozkaProgramu() + NazevSeznamuBank, "seznamem kódů bank"}})) {
+                Hlas(*chyba);
+                return ChybnePouziti;
+            }
+        }
+    }
     try {
         const std::string bajty = vystup->Dokonci();
         if (cesta == "-" && (std::fwrite(bajty.data(), 1, bajty.size(), stdout) != bajty.size() ||
@@ -283,6 +308,15 @@ int Spust(const Volby& v) {
     } catch (const Chyba& e) {
         Hlas(e.what());
         return ChybaVstupuVystupu;
+    }
+    if (v.rozdelit) {
+        Hlas(souboru == 1
+                 ? "Dávka se vešla do jednoho souboru: „" + CestaCasti(cesta, 1) + "“."
+                 : "Dávka je zapsaná do " + std::to_string(souboru) + " souborů: „" +
+                       CestaCasti(cesta, 1) + "“ až „" + CestaCasti(cesta, souboru) + "“.");
+        for (const std::string& zbyly : ZbyleCasti(cesta, souboru)) {
+            Hlas("Upozornění: " + ZbylaCast(zbyly));
+        }
     }
     return Hotovo;
 }

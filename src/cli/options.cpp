@@ -20,7 +20,10 @@ Převede dávku příkazů k úhradě na soubor ABO pro internetové bankovnictv
       --check           jen provede kontroly před exportem a vypíše každý problém dávky na
                         řádek; nic nezapisuje
       --strict          upozornění (kontrolní součet účtu, neznámý kód banky, stejný příkaz
-                        dvakrát, splatnost v minulosti) berou se jako chyby
+                        dvakrát, splatnost, počet příkazů nad limit banky) berou se jako chyby
+      --split           dávku nad limit banky (MaxPrikazuVSouboru v nastavení) zapíše jako
+                        několik úplných souborů SOUBOR-1.abo, SOUBOR-2.abo, … (vždy číslované,
+                        i když stačí jeden); zapíše všechny, nebo žádný
   -h, --help            tato nápověda
       --version         verze programu
 
@@ -118,6 +121,9 @@ Volby CtiVolby(const std::vector<std::string>& argumenty) {
         } else if (a == "--strict") {
             bezHodnoty();
             v.prisne = true;
+        } else if (a == "--split") {
+            bezHodnoty();
+            v.rozdelit = true;
         } else if (a == "-h" || a == "--help") {
             bezHodnoty();
             v.napoveda = true;
@@ -136,6 +142,13 @@ Volby CtiVolby(const std::vector<std::string>& argumenty) {
     }
     if (v.tabulka && v.kontrola) {
         throw ChybaPouziti{"Volby --table a --check nelze použít současně."};
+    }
+    if (v.rozdelit && (v.tabulka || v.kontrola)) {
+        throw ChybaPouziti{"Volba --split patří k zápisu souboru ABO, ne k --table ani --check."};
+    }
+    if (v.rozdelit && v.vystup == "-") {
+        throw ChybaPouziti{"Volba --split zapisuje několik souborů: zadejte u -o název souboru, "
+                           "ne standardní výstup."};
     }
     if (v.vstup == "-" && v.format && *v.format != FormatVstupu::Csv) {
         throw ChybaPouziti{"Ze standardního vstupu lze číst jen text oddělený tabulátory."};

@@ -17,7 +17,8 @@ struct Volby {
     std::optional<std::string> vystup;
     bool tabulka = false;
     bool kontrola = false;
-    bool prisne = false; // warnings refuse the batch
+    bool prisne = false;   // warnings refuse the batch
+    bool rozdelit = false; // several files of at most the settings' limit
     bool napoveda = false;
     bool verze = false;
 };

@@ -1,9 +1,11 @@
 #include "stream_export.h"
 
 #include "error.h"
+#include "file_parts.h"
 #include "files.h"
 #include "spill_file.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace halvek {
@@ -75,13 +77,19 @@ void OdkladaneRadky::ProKazdy(const std::function<void(std::string_view)>& f) {
 }
 
 PrubeznyExport::PrubeznyExport(const Nastaveni& nastaveni, const Datum& datum,
-                               const SeznamBank& banky, const std::string& cesta)
-    : nastaveni_(nastaveni), datum_(datum), banky_(banky), cesta_(cesta) {
+                               const SeznamBank& banky, const std::string& cesta,
+                               std::size_t rozdelitPo)
+    : nastaveni_(nastaveni), datum_(datum), banky_(banky), cesta_(cesta),
+      rozdelitPo_(cesta.empty() ? 0 : rozdelitPo) {
     Otevri();
 }
 
 void PrubeznyExport::Znovu() {
-    zapis_.reset(); // the temporary file goes
+    zapis_.reset(); // the temporary files go
+    pripravene_.clear();
+    cisloCasti_ = 1;
+    vCasti_ = 0;
+    celkemCasti_ = 0;
     bajty_.clear();
     delkaHlavicky_ = 0;
     kontrola_ = KontrolaExportu();
@@ -94,7 +102,8 @@ void PrubeznyExport::Znovu() {
 
 void PrubeznyExport::Otevri() {
     if (!cesta_.empty()) {
-        zapis_ = std::make_unique<AtomickyZapis>(cesta_);
+        zapis_ =
+            std::make_unique<AtomickyZapis>(rozdelitPo_ ? CestaCasti(cesta_, cisloCasti_) : cesta_);
     }
 }
 
@@ -118,7 +127,12 @@ void PrubeznyExport::Radek(const PohledRadku& r) {
             ++vynechano_;
         }
     }
-    if (zaznam == 1) {
+    if (rozdelitPo_ && vCasti_ == rozdelitPo_) {
+        DalsiCast();
+    }
+    ++vCasti_;
+    celkemCasti_ += v.halere;
+    if (vCasti_ == 1) {
         prvni_.emplace();
         for (std::size_t i = 0; i < r.size(); ++i) {
             (*prvni_)[i] = r[i];
@@ -157,22 +171,26 @@ std::size_t PrubeznyExport::Upozorneni(const Datum& dnes,
     upozorneni_.ProKazdy(radek);
     std::size_t pocet = upozorneni_.Pocet() + vynechano_;
     upozorneni_.Vycisti();
-    for (const Nalez& n : UpozorneniDavky(nastaveni_, datum_, dnes, kontrola_.PocetRadku())) {
+    // Split, no file holds more than the limit: the largest is what a bank's limit meets.
+    const std::size_t nejvetsiSoubor =
+        rozdelitPo_ ? std::min(kontrola_.PocetRadku(), rozdelitPo_) : kontrola_.PocetRadku();
+    for (const Nalez& n : UpozorneniDavky(nastaveni_, datum_, dnes, nejvetsiSoubor)) {
         radek(PopisNalezu(n));
         ++pocet;
     }
     return pocet;
 }
 
-std::string PrubeznyExport::Dokonci() {
+std::string PrubeznyExport::DopisCast() {
     std::string vse;
     std::string hlavicka;
     if (prvni_) {
         vse = BajtyJednohoPrikazu(nastaveni_, datum_, Pohled(*prvni_));
+        prvni_.reset();
     } else {
         vse = std::move(bajty_);
-        vse += RamecABO(nastaveni_, datum_, kontrola_.Celkem(), false);
-        hlavicka = RamecABO(nastaveni_, datum_, kontrola_.Celkem(), true);
+        vse += RamecABO(nastaveni_, datum_, celkemCasti_, false);
+        hlavicka = RamecABO(nastaveni_, datum_, celkemCasti_, true);
         if (hlavicka.size() != delkaHlavicky_) {
             throw Chyba("Soubor „" + cesta_ +
                         "“ se nezapsal: hlavička souboru vyšla jinak dlouhá, než se čekalo. Nic "
@@ -188,7 +206,52 @@ std::string PrubeznyExport::Dokonci() {
     if (!hlavicka.empty()) {
         zapis_->PrepisZacatek(hlavicka);
     }
-    zapis_->Dokonci();
+    return {};
+}
+
+void PrubeznyExport::DalsiCast() {
+    DopisCast();
+    zapis_->Priprav();
+    pripravene_.push_back(std::move(zapis_));
+    ++cisloCasti_;
+    vCasti_ = 0;
+    celkemCasti_ = 0;
+    delkaHlavicky_ = 0;
+    Otevri();
+}
+
+std::string PrubeznyExport::Dokonci() {
+    std::string vse = DopisCast();
+    if (!zapis_) {
+        return vse;
+    }
+    if (pripravene_.empty()) {
+        zapis_->Dokonci();
+        return {};
+    }
+    zapis_->Priprav();
+    pripravene_.push_back(std::move(zapis_));
+    for (std::size_t i = 0; i < pripravene_.size(); ++i) {
+        try {
+            pripravene_[i]->Dokonci();
+        } catch (const Chyba& e) {
+            std::string zprava = e.what();
+            if (i > 0) {
+                for (std::size_t j = 0; j < i; ++j) {
+                    SmazSoubor(CestaCasti(cesta_, j + 1));
+                }
+                zprava += i == 1 ? " Soubor „" + CestaCasti(cesta_, 1) +
+                                       "“, který se už zapsal, je zase smazaný,"
+                                 : " Soubory „" + CestaCasti(cesta_, 1) + "“ až „" +
+                                       CestaCasti(cesta_, i) +
+                                       "“, které se už zapsaly, jsou zase smazané,";
+                zprava += " aby banka nedostala jen část dávky.";
+            }
+            pripravene_.clear(); // the rest of the temporary files go
+            throw Chyba(zprava);
+        }
+    }
+    pripravene_.clear();
     return {};
 }
 

@@ -52,8 +52,11 @@ class PrubeznyExport final : public PrijemceRadku {
 public:
     // `cesta` empty: the bytes are kept in memory (standard output, the preview). Throws Chyba
     // naming the file when its temporary file cannot be made, before any row is read.
+    // `rozdelitPo` other than 0 (only with a file): the batch goes as files of at most that many
+    // orders, NAME-1.abo, NAME-2.abo, … beside `cesta`, each with its own lines around the items
+    // and its own total, the orders in their order; all replaced together by Dokonci.
     PrubeznyExport(const Nastaveni& nastaveni, const Datum& datum, const SeznamBank& banky,
-                   const std::string& cesta);
+                   const std::string& cesta, std::size_t rozdelitPo = 0);
     ~PrubeznyExport() override;
 
     void Radek(RadekPrikazu& r) override { Radek(Pohled(r)); }
@@ -74,13 +77,20 @@ public:
     // are, those not kept too. Once only.
     std::size_t Upozorneni(const Datum& dnes, const std::function<void(std::string_view)>& radek);
     // Writes the lines before the items and replaces the file; with no file, returns the bytes.
-    // Only when nothing is refused. Throws Chyba naming the file.
+    // Only when nothing is refused. Throws Chyba naming the file. Split, the files are replaced
+    // one after another once all are on the disk; when one fails, those already replaced are
+    // removed again, so that the bank never gets a part of the batch.
     std::string Dokonci();
+    // The files written, once Dokonci is done (one unless split).
+    std::size_t PocetSouboru() const { return cisloCasti_; }
 
 private:
     void Otevri();
     void ZapisPolozku(const PohledRadku& r);
     void Vyprazdni();
+    // The current file's lines around its items; with no file, all its bytes.
+    std::string DopisCast();
+    void DalsiCast();
 
     Nastaveni nastaveni_; // a copy: the caller's may be a temporary
     Datum datum_;
@@ -90,8 +100,14 @@ private:
     std::string bajty_;                    // waiting to be written, or all of them
     std::size_t delkaHlavicky_ = 0;
 
+    std::size_t rozdelitPo_ = 0;
+    std::size_t cisloCasti_ = 1;
+    std::size_t vCasti_ = 0;                                 // orders in the current file
+    std::int64_t celkemCasti_ = 0;                           // their hellers
+    std::vector<std::unique_ptr<AtomickyZapis>> pripravene_; // the files before the current
+
     KontrolaExportu kontrola_;
-    std::optional<RadekPrikazu> prvni_; // a batch of one order has a layout of its own
+    std::optional<RadekPrikazu> prvni_; // a file of one order has a layout of its own
     OdkladaneRadky upozorneni_;
     std::size_t nejvyseUpozorneni_ = static_cast<std::size_t>(-1);
     std::size_t vynechano_ = 0; // the rows' warnings beyond those kept

@@ -177,8 +177,24 @@ void AtomickyZapis::PrepisZacatek(std::string_view bajty) {
     ZapisNaZacatek(*cil_, bajty);
 }
 
+void AtomickyZapis::Priprav() {
+    if (JeZarizeni(*cil_) || pripraveno_) {
+        return; // a device gets everything at once
+    }
+    UlozNaDisk(*cil_, buf_, false);
+    buf_.clear();
+    pripraveno_ = true;
+}
+
 void AtomickyZapis::Dokonci() {
-    Nahrad(*cil_, buf_);
+    if (JeZarizeni(*cil_)) {
+        ZapisZarizeni(*cil_, buf_);
+    } else {
+        if (!pripraveno_) {
+            UlozNaDisk(*cil_, buf_, true);
+        }
+        Prejmenuj(*cil_);
+    }
     buf_.clear();
     hotovo_ = true;
 }

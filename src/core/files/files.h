@@ -78,6 +78,10 @@ public:
     void Pridej(std::string_view bajty);
     // Overwrites the first bytes added with as many others.
     void PrepisZacatek(std::string_view bajty);
+    // All but the rename, for files replaced together: everything written and on the disk, the
+    // file closed (its lock let go, so that hundreds of them need no open handles). Nothing may
+    // be added after it.
+    void Priprav();
     void Dokonci();
 
 private:
@@ -92,8 +96,13 @@ private:
     static bool JeZarizeni(const Cil& cil);
     static void ZapisKus(Cil& cil, std::string_view bajty);
     static void ZapisNaZacatek(Cil& cil, std::string_view bajty);
-    // Writes the rest and replaces the file; a device gets everything at once.
-    static void Nahrad(Cil& cil, std::string_view zbytek);
+    // A device or pipe gets everything at once, at the end.
+    static void ZapisZarizeni(Cil& cil, std::string_view vse);
+    // Writes the rest of a file and puts it on the disk; closed, and locked on only when
+    // `drzZamek`.
+    static void UlozNaDisk(Cil& cil, std::string_view zbytek, bool drzZamek);
+    // Replaces the file by the prepared one.
+    static void Prejmenuj(Cil& cil);
     static void Zrus(Cil& cil);
 
     void Vyprazdni();
@@ -101,6 +110,7 @@ private:
     UkazatelCile cil_;
     std::string buf_; // what waits to be written; for a device, everything
     bool zapsano_ = false;
+    bool pripraveno_ = false;
     bool hotovo_ = false;
 };
 
@@ -118,6 +128,9 @@ extern std::size_t NejvetsiVstup;
 } // namespace testovaci
 
 bool SouborExistuje(const std::string& cesta);
+
+// Removes a file; false when it could not be removed.
+bool SmazSoubor(const std::string& cesta);
 
 // Whether both paths name one existing file, whatever links or other names lead to it.
 bool StejnySoubor(const std::string& a, const std::string& b);

@@ -282,6 +282,7 @@ struct AtomickyZapis::Cil {
     bool zarizeni = false; // a device or a pipe, written into at the end
     std::string docasny;
     int fd = -1;
+    int zamek = -1; // a copy of `fd` holding its lock once the file is closed
 
     [[noreturn]] void Selhani(int cislo) {
         Zrus(*this);
@@ -367,23 +368,28 @@ void AtomickyZapis::ZapisNaZacatek(Cil& cil, std::string_view bajty) {
     }
 }
 
-void AtomickyZapis::Nahrad(Cil& cil, std::string_view zbytek) {
-    if (JeZarizeni(cil)) {
-        ZapisDoZarizeni(cil.cesta, zbytek);
-        return;
-    }
+void AtomickyZapis::ZapisZarizeni(Cil& cil, std::string_view vse) {
+    ZapisDoZarizeni(cil.cesta, vse);
+}
+
+void AtomickyZapis::UlozNaDisk(Cil& cil, std::string_view zbytek, bool drzZamek) {
     ZapisKus(cil, zbytek);
     if (::fsync(cil.fd) != 0) {
         cil.Selhani(errno);
     }
     // The lock lives on in a copy of the descriptor until the rename, so no cleaning takes
     // the file, while the close still reports a late write error before anything is replaced.
-    const Popisovac zamek(::dup(cil.fd));
+    if (drzZamek) {
+        cil.zamek = ::dup(cil.fd);
+    }
     const int fd = cil.fd;
     cil.fd = -1;
     if (::close(fd) != 0) {
         cil.Selhani(errno);
     }
+}
+
+void AtomickyZapis::Prejmenuj(Cil& cil) {
     if (testovaci::PredPrejmenovanim) {
         if (const int cislo = testovaci::PredPrejmenovanim(); cislo != 0) {
             cil.Selhani(cislo);
@@ -394,6 +400,10 @@ void AtomickyZapis::Nahrad(Cil& cil, std::string_view zbytek) {
     }
     OznacRozepsanySoubor(nullptr);
     cil.docasny.clear();
+    if (cil.zamek >= 0) {
+        ::close(cil.zamek);
+        cil.zamek = -1;
+    }
 }
 
 void AtomickyZapis::Zrus(Cil& cil) {
@@ -406,11 +416,19 @@ void AtomickyZapis::Zrus(Cil& cil) {
         ::unlink(cil.docasny.c_str());
         cil.docasny.clear();
     }
+    if (cil.zamek >= 0) {
+        ::close(cil.zamek);
+        cil.zamek = -1;
+    }
 }
 
 bool SouborExistuje(const std::string& cesta) {
     struct stat info {};
     return ::stat(cesta.c_str(), &info) == 0;
+}
+
+bool SmazSoubor(const std::string& cesta) {
+    return ::unlink(cesta.c_str()) == 0;
 }
 
 bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na, int* cisloChyby) {

@@ -409,11 +409,11 @@ void AtomickyZapis::ZapisNaZacatek(Cil& cil, std::string_view bajty) {
     }
 }
 
-void AtomickyZapis::Nahrad(Cil& cil, std::string_view zbytek) {
-    if (cil.zarizeni) {
-        ZapisDoZarizeni(cil.siroka, cil.zadana, zbytek);
-        return;
-    }
+void AtomickyZapis::ZapisZarizeni(Cil& cil, std::string_view vse) {
+    ZapisDoZarizeni(cil.siroka, cil.zadana, vse);
+}
+
+void AtomickyZapis::UlozNaDisk(Cil& cil, std::string_view zbytek, bool drzZamek) {
     ZapisKus(cil, zbytek);
     if (!::FlushFileBuffers(cil.h)) {
         cil.Selhani(CisloChyby(::GetLastError()));
@@ -428,6 +428,15 @@ void AtomickyZapis::Nahrad(Cil& cil, std::string_view zbytek) {
             ::SetFileInformationByHandle(cil.h, FileBasicInfo, &zakladni, sizeof zakladni);
         }
     }
+    // The file stays open until the rename, so no cleaning by another writer takes it; one of
+    // many prepared together lets its handle go.
+    if (!drzZamek) {
+        ::CloseHandle(cil.h);
+        cil.h = INVALID_HANDLE_VALUE;
+    }
+}
+
+void AtomickyZapis::Prejmenuj(Cil& cil) {
     if (testovaci::PredPrejmenovanim) {
         if (const int cislo = testovaci::PredPrejmenovanim(); cislo != 0) {
             cil.Selhani(cislo);
@@ -435,15 +444,16 @@ void AtomickyZapis::Nahrad(Cil& cil, std::string_view zbytek) {
     }
     // One rename, which either replaces the file or leaves it as it was. ReplaceFileW keeps more
     // of the old file, but when it fails half-way the old file may be left under another name.
-    // The file stays open meanwhile, so no cleaning by another writer takes it.
     if (!::MoveFileExW(cil.docasny.c_str(), cil.siroka.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         cil.Selhani(CisloChyby(::GetLastError()));
     }
     OznacRozepsanySoubor(nullptr);
     cil.docasny.clear();
-    ::CloseHandle(cil.h);
-    cil.h = INVALID_HANDLE_VALUE;
+    if (cil.h != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(cil.h);
+        cil.h = INVALID_HANDLE_VALUE;
+    }
 }
 
 void AtomickyZapis::Zrus(Cil& cil) {
@@ -460,6 +470,10 @@ void AtomickyZapis::Zrus(Cil& cil) {
 
 bool SouborExistuje(const std::string& cesta) {
     return ::GetFileAttributesW(ProSystem(cesta).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool SmazSoubor(const std::string& cesta) {
+    return ::DeleteFileW(ProSystem(cesta).c_str()) != 0;
 }
 
 bool PrejmenujBezNahrazeni(const std::string& z, const std::string& na, int* cisloChyby) {
