@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -527,6 +528,67 @@ TEST_F(Kontroly, CheckListsEveryProblem) {
     v = Spust({"-s", "klient.ini", "-d", ZaTyden, "--check", "p.txt"});
     EXPECT_EQ(v.kod, 0) << v.chyby;
     EXPECT_NE(v.chyby.find("záznam 1, směrový kód: kód „0999“"), std::string::npos) << v.chyby;
+}
+
+TEST_F(Kontroly, SplitWritesCompleteFilesOrNone) {
+    halvek::test::Zapis(slozka_.Cesta("limit.ini"),
+                        Precti(slozka_.Cesta("klient.ini")) + "MaxPrikazuVSouboru=3\n");
+    std::string sedm;
+    for (int i = 1; i <= 7; ++i) {
+        sedm += "2000145399\t0800\t" + std::to_string(i) + "\t" + std::to_string(i) + "\n";
+    }
+    halvek::test::Zapis(slozka_.Cesta("p.txt"), sedm);
+    halvek::test::Zapis(slozka_.Cesta("davka-4.abo"), "z minula");
+    auto jeSoubor = [&](const std::string& n) { return std::filesystem::exists(slozka_.Cesta(n)); };
+
+    // Without --split: one file, and the limit is a warning.
+    auto v = Spust({"-s", "limit.ini", "-d", ZaTyden, "-o", "davka.abo", "p.txt"});
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_NE(v.chyby.find("Banka přijme nejvýše 3 příkazy v jednom souboru; dávka jich má 7."),
+              std::string::npos)
+        << v.chyby;
+    EXPECT_TRUE(jeSoubor("davka.abo"));
+    EXPECT_FALSE(jeSoubor("davka-1.abo"));
+
+    // With it: three complete files of 3, 3 and 1 orders (the last in the one-order layout),
+    // no warning of the limit, and the file left from an earlier batch is named.
+    v = Spust(
+        {"-s", "limit.ini", "-d", ZaTyden, "-o", "davka.abo", "--split", "--strict", "p.txt"});
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_EQ(v.chyby, "Dávka je zapsaná do 3 souborů: „davka-1.abo“ až „davka-3.abo“.\n"
+                       "Upozornění: soubor „davka-4.abo“ zůstal z dřívější, větší dávky a do "
+                       "této nepatří; smažte ho, ať banka nedostane jeho příkazy podruhé.\n");
+    const std::size_t radku[] = {8, 8, 6};
+    for (int i = 1; i <= 3; ++i) {
+        const std::string obsah = Precti(slozka_.Cesta("davka-" + std::to_string(i) + ".abo"));
+        EXPECT_EQ(static_cast<std::size_t>(std::count(obsah.begin(), obsah.end(), '\n')),
+                  radku[i - 1])
+            << obsah;
+        EXPECT_EQ(obsah.substr(obsah.size() - 10), "3 +\r\n5 +\r\n");
+    }
+
+    // A refused batch writes none of them; nor does a limit that is not set, or standard output.
+    halvek::test::Zapis(slozka_.Cesta("p.txt"), sedm + "2000145399\t\t5\t5\n");
+    for (int i = 1; i <= 3; ++i) {
+        std::filesystem::remove(slozka_.Cesta("davka-" + std::to_string(i) + ".abo"));
+    }
+    v = Spust({"-s", "limit.ini", "-d", ZaTyden, "-o", "davka.abo", "--split", "p.txt"});
+    EXPECT_EQ(v.kod, 1) << v.chyby;
+    v = Spust({"-s", "klient.ini", "-d", ZaTyden, "-o", "davka.abo", "--split", "p.txt"});
+    EXPECT_EQ(v.kod, 2);
+    EXPECT_NE(v.chyby.find("MaxPrikazuVSouboru"), std::string::npos) << v.chyby;
+    v = Spust({"-s", "limit.ini", "-d", ZaTyden, "-o", "-", "--split", "p.txt"});
+    EXPECT_EQ(v.kod, 2);
+    EXPECT_EQ(v.vystup, "");
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_FALSE(jeSoubor("davka-" + std::to_string(i) + ".abo")) << i;
+    }
+    std::size_t souboru = 0;
+    for ([[maybe_unused]] const auto& s : std::filesystem::directory_iterator(slozka_.Slozka())) {
+        ++souboru;
+    }
+    // p.txt, klient.ini, limit.ini, davka.abo, davka-4.abo and the three of the runs' streams.
+    EXPECT_EQ(souboru, 8u);
 }
 
 TEST_F(Kontroly, NewerBankListBesideTheProgram) {
