@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace halvek::gui {
 
@@ -39,6 +40,24 @@ public:
     void Varovani(QWidget* rodic, const QString& titulek, const QString& text) override {
         QMessageBox box(QMessageBox::Warning, titulek, text, QMessageBox::Ok, rodic);
         box.exec();
+    }
+
+    int Otazka(QWidget* rodic, const QString& text, const QStringList& tlacitka) override {
+        QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text,
+                        QMessageBox::NoButton, rodic);
+        QList<QAbstractButton*> tl;
+        for (const QString& t : tlacitka) {
+            tl << box.addButton(t, tl.size() + 1 == tlacitka.size() ? QMessageBox::RejectRole
+                                                                    : QMessageBox::AcceptRole);
+        }
+        if (tl.isEmpty()) {
+            return -1;
+        }
+        box.setDefaultButton(qobject_cast<QPushButton*>(tl.first()));
+        box.setEscapeButton(tl.last());
+        box.exec();
+        const auto i = tl.indexOf(box.clickedButton());
+        return i < 0 ? static_cast<int>(tl.size()) - 1 : static_cast<int>(i);
     }
 
     int ZobrazModalne(QDialog& okno) override { return okno.exec(); }

@@ -1,8 +1,11 @@
 #include "exportabo_f.h"
 
 #include "cp1250.h"
+#include "czech_plural.h"
 #include "dialogs.h"
 #include "export.h"
+#include "file_parts.h"
+#include "files.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -223,9 +226,53 @@ std::vector<std::string> Texportabo::Radky() const {
     }
 }
 
+Texportabo::Ulozeni Texportabo::JakUlozit() {
+    if (mez == 0 || pocetPrikazu <= mez || !ulozPoCastech) {
+        return Ulozeni::JedenSoubor;
+    }
+    const std::size_t casti = PocetCasti(pocetPrikazu, mez);
+    QString text =
+        QStringLiteral("Dávka má %1, banka jich v jednom souboru přijme nejvýše %2.\n\n")
+            .arg(QString::fromStdString(PocetSlovy(pocetPrikazu, "příkaz", "příkazy", "příkazů")))
+            .arg(mez);
+    if (SynEdit1->isModified()) {
+        // The files are made from the table: the lines changed here would be lost in them.
+        text += QStringLiteral("Náhled je upravený, a tak ho lze uložit jen jako jeden soubor. "
+                               "Chcete-li dávku rozdělit, zavřete náhled a exportujte ji znovu "
+                               "bez úprav.");
+        return dialogy().Otazka(
+                   this, text, {QStringLiteral("Uložit jeden soubor"), QStringLiteral("Zrušit")}) ==
+                       0
+                   ? Ulozeni::JedenSoubor
+                   : Ulozeni::Nic;
+    }
+    text += QStringLiteral("Uložit ji jako %1 úplné soubory (NÁZEV-1.abo až NÁZEV-%1.abo), "
+                           "každý se svým součtem, příkazy v pořadí tabulky?")
+                .arg(casti);
+    if (casti >= 5) {
+        text.replace(QStringLiteral("úplné soubory"), QStringLiteral("úplných souborů"));
+    }
+    switch (dialogy().Otazka(this, text,
+                             {QStringLiteral("Rozdělit do %1 souborů").arg(casti),
+                              QStringLiteral("Uložit jeden soubor"), QStringLiteral("Zrušit")})) {
+    case 0:
+        return Ulozeni::PoCastech;
+    case 1:
+        return Ulozeni::JedenSoubor;
+    default:
+        return Ulozeni::Nic;
+    }
+}
+
 void Texportabo::Tl_UlozitABOClick() {
+    const Ulozeni jak = JakUlozit();
+    if (jak == Ulozeni::Nic) {
+        return;
+    }
     DotazNaSoubor dotaz;
-    dotaz.titulek = QStringLiteral("Uložit soubor ABO");
+    dotaz.titulek = jak == Ulozeni::PoCastech
+                        ? QStringLiteral("Uložit soubory ABO (k názvu se přidá -1, -2, …)")
+                        : QStringLiteral("Uložit soubor ABO");
     dotaz.filtry = {{QStringLiteral("Příkaz k úhradě (*.abo)"), QStringLiteral("*.abo")}};
     dotaz.navrhovanyNazev = QString::fromStdString(DatumIso(datum_)) + QStringLiteral(".abo");
     dotaz.vychoziPripona = QStringLiteral("abo");
@@ -237,16 +284,54 @@ void Texportabo::Tl_UlozitABOClick() {
     if (!QFileInfo(cesta).fileName().contains(QLatin1Char('.'))) {
         cesta += QStringLiteral(".abo");
     }
-    if (const auto chyba = CilJeCtenySoubor(cesta.toStdString(), cteneSoubory)) {
-        dialogy().Zprava(this, QString::fromStdString(*chyba));
-        return;
-    }
     try {
+        if (jak == Ulozeni::PoCastech) {
+            UlozPoCastech(cesta.toStdString());
+            return;
+        }
+        if (const auto chyba = CilJeCtenySoubor(cesta.toStdString(), cteneSoubory)) {
+            dialogy().Zprava(this, QString::fromStdString(*chyba));
+            return;
+        }
         UlozSouborABO(cesta.toStdString(), Text());
     } catch (const std::exception& e) {
         // The window stays open with its content; the user may try another name.
         dialogy().Zprava(this, QString::fromUtf8(e.what()));
     }
+}
+
+void Texportabo::UlozPoCastech(const std::string& cesta) {
+    const std::size_t casti = PocetCasti(pocetPrikazu, mez);
+    QStringList existujici;
+    for (std::size_t i = 1; i <= casti; ++i) {
+        const std::string cast = CestaCasti(cesta, i);
+        if (const auto chyba = CilJeCtenySoubor(cast, cteneSoubory)) {
+            dialogy().Zprava(this, QString::fromStdString(*chyba));
+            return;
+        }
+        if (SouborExistuje(cast)) {
+            existujici << QStringLiteral("„") + QString::fromStdString(cast) + QStringLiteral("“");
+        }
+    }
+    // The dialog asked about the name chosen, which itself is not written.
+    if (!existujici.isEmpty() &&
+        dialogy().Otazka(this,
+                         (existujici.size() == 1
+                              ? QStringLiteral("Soubor %1 už existuje. Nahradit ho?")
+                              : QStringLiteral("Soubory %1 už existují. Nahradit je?"))
+                             .arg(existujici.join(QStringLiteral(", "))),
+                         {QStringLiteral("Nahradit"), QStringLiteral("Zrušit")}) != 0) {
+        return;
+    }
+    const std::size_t zapsano = ulozPoCastech(cesta);
+    QString zprava = QStringLiteral("Dávka je uložená do %1 souborů: „%2“ až „%3“.")
+                         .arg(zapsano)
+                         .arg(QString::fromStdString(CestaCasti(cesta, 1)),
+                              QString::fromStdString(CestaCasti(cesta, zapsano)));
+    for (const std::string& zbyly : ZbyleCasti(cesta, zapsano)) {
+        zprava += QStringLiteral("\n\nPozor: ") + QString::fromStdString(ZbylaCast(zbyly));
+    }
+    dialogy().Zprava(this, zprava);
 }
 
 } // namespace halvek::gui

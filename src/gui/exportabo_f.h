@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,13 @@ public:
     // Files the saved ABO file may not replace: the table's own file, the settings, the bank list.
     std::vector<CtenyNeprepsat> cteneSoubory;
 
+    // A batch of more orders than the bank takes in one file (`mez`, 0: no limit) may be saved
+    // as several files NAME-1.abo, …: `ulozPoCastech` writes them from the table under the name
+    // chosen and returns how many it wrote; throws Chyba naming the file.
+    std::size_t pocetPrikazu = 0;
+    std::size_t mez = 0;
+    std::function<std::size_t(const std::string& cesta)> ulozPoCastech;
+
     QPushButton* Tl_UlozitABO = nullptr;
     QPushButton* Tl_Storno = nullptr;
     QsciScintilla* SynEdit1 = nullptr;
@@ -57,6 +65,9 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* udalost) override;
 
 private:
+    enum class Ulozeni { JedenSoubor, PoCastech, Nic };
+    Ulozeni JakUlozit();
+    void UlozPoCastech(const std::string& cesta);
     void FormCreate(const std::string& bajty);
     void OznacZmenu(int pozice, int typ, int pridanoRadku);
 

@@ -765,6 +765,21 @@ void Thlavni::Akce_ExportABOExecute() {
     okno->cteneSoubory = {{zdroj_, "souborem, ze kterého jsou příkazy v tabulce"},
                           {CestaNastaveni().toStdString(), "souborem nastavení"},
                           {SlozkaProgramu.toStdString() + NazevSeznamuBank, "seznamem kódů bank"}};
+    okno->pocetPrikazu = tabulka.PocetRadku();
+    okno->mez = static_cast<std::size_t>(std::max(nastaveni.MaxPrikazuVSouboru, 0));
+    // The files come from the table by the road the preview's lines came by.
+    okno->ulozPoCastech = [this, &tabulka, splatnost, mez = okno->mez](const std::string& cesta) {
+        CekaciKurzor kurzor;
+        PrubeznyExport soubory(nastaveni, splatnost, banky_.seznam, cesta, mez);
+        for (std::size_t i = 0; i < tabulka.PocetRadku(); ++i) {
+            soubory.Radek(tabulka.Pohled(i));
+        }
+        if (const auto chyba = soubory.Odmitnuti()) {
+            throw Chyba(chyba->zprava);
+        }
+        soubory.Dokonci();
+        return soubory.PocetSouboru();
+    };
     dialogy().ZobrazModalne(*okno);
 }
 

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,11 +130,76 @@ QLineEdit* Pole(QWidget* rodic, const char* jmeno, QRect kde, int limit = 0) {
     return e;
 }
 
+// The limits of Česká spořitelna's services, the lowest a client is likely to meet.
+struct MezBanky {
+    int pocet;
+    const char* text;
+};
+constexpr MezBanky MezeBank[] = {
+    {0, "bez omezení"},
+    {200, "200 (George)"},
+    {500, "500 (George Business)"},
+    {1000, "1000 (BUSINESS 24)"},
+};
+constexpr int NejvyssiMez = 999999;
+
+// The limit box takes one of its offers or a number of its own.
+class PsaniMeze : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& vstup, int&) const override {
+        RidiciNaMezery(vstup);
+        const QString t = vstup.trimmed();
+        for (const MezBanky& m : MezeBank) {
+            const QString nabidka = QString::fromUtf8(m.text);
+            if (t == nabidka) {
+                return Acceptable;
+            }
+            if (nabidka.startsWith(t, Qt::CaseInsensitive) && !t.isEmpty() && !t[0].isDigit()) {
+                return Intermediate;
+            }
+        }
+        if (t.isEmpty()) {
+            return Intermediate;
+        }
+        bool cislo = false;
+        const int n = t.toInt(&cislo);
+        if (!cislo || n < 0 || n > NejvyssiMez ||
+            std::any_of(t.begin(), t.end(), [](QChar c) { return !c.isDigit(); })) {
+            return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
+// The limit the box shows: an offer by its text, else the number typed; 0 for none.
+int MezZTextu(const QString& text) {
+    const QString t = text.trimmed();
+    for (const MezBanky& m : MezeBank) {
+        if (t == QString::fromUtf8(m.text)) {
+            return m.pocet;
+        }
+    }
+    bool cislo = false;
+    const int n = t.toInt(&cislo);
+    return cislo && n > 0 && n <= NejvyssiMez ? n : 0;
+}
+
+QString TextMeze(int pocet) {
+    for (const MezBanky& m : MezeBank) {
+        if (m.pocet == pocet) {
+            return QString::fromUtf8(m.text);
+        }
+    }
+    return QString::number(pocet);
+}
+
 } // namespace
 
 Tnastaveni::Tnastaveni(QWidget* rodic) : QDialog(rodic) {
     setObjectName(QStringLiteral("nastaveni"));
-    setFixedSize(371, 448);
+    setFixedSize(371, 500);
 
     Popisek(this, "La_NazevBanky", 16, 8);
     Ed_NazevBanky = Pole(this, "Ed_NazevBanky", QRect(16, 24, 336, 23));
@@ -180,15 +246,31 @@ Tnastaveni::Tnastaveni(QWidget* rodic) : QDialog(rodic) {
     ChB_ZpravaProOdesilatele->setObjectName(QStringLiteral("ChB_ZpravaProOdesilatele"));
     ChB_ZpravaProOdesilatele->setGeometry(24, 360, 339, 19);
 
+    // The most orders the bank takes in one file; a larger batch is saved as several files.
+    Popisek(this, "La_MaxPrikazuVSouboru", 16, 392);
+    CB_MaxPrikazuVSouboru = new QComboBox(this);
+    CB_MaxPrikazuVSouboru->setObjectName(QStringLiteral("CB_MaxPrikazuVSouboru"));
+    CB_MaxPrikazuVSouboru->setGeometry(16, 408, 184, 23);
+    CB_MaxPrikazuVSouboru->setEditable(true);
+    CB_MaxPrikazuVSouboru->setInsertPolicy(QComboBox::NoInsert);
+    for (const MezBanky& m : MezeBank) {
+        CB_MaxPrikazuVSouboru->addItem(QString::fromUtf8(m.text), m.pocet);
+    }
+    CB_MaxPrikazuVSouboru->setValidator(new PsaniMeze(CB_MaxPrikazuVSouboru));
+    CB_MaxPrikazuVSouboru->setToolTip(
+        QStringLiteral("Kolik příkazů banka přijme v jednom souboru (Česká spořitelna: George "
+                       "200, George Business 500, BUSINESS 24 1000), nebo jiný počet. Větší "
+                       "dávku program nabídne uložit do více souborů."));
+
     Tl_Ok =
         new QPushButton(QIcon(QStringLiteral(":/ikony/ok.svg")), QStringLiteral("Uložit"), this);
     Tl_Ok->setObjectName(QStringLiteral("Tl_Ok"));
-    Tl_Ok->setGeometry(128, 408, 80, 30);
+    Tl_Ok->setGeometry(128, 460, 80, 30);
     Tl_Ok->setDefault(true);
     Tl_Storno = new QPushButton(QIcon(QStringLiteral(":/ikony/zrusit.svg")),
                                 QStringLiteral("Zrušit"), this);
     Tl_Storno->setObjectName(QStringLiteral("Tl_Storno"));
-    Tl_Storno->setGeometry(216, 408, 80, 30);
+    Tl_Storno->setGeometry(216, 460, 80, 30);
     connect(Tl_Ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(Tl_Storno, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -202,6 +284,7 @@ Tnastaveni::Tnastaveni(QWidget* rodic) : QDialog(rodic) {
                          RG_DruhDat->button(1),
                          ChB_ZpravaProPrijemce,
                          ChB_ZpravaProOdesilatele,
+                         CB_MaxPrikazuVSouboru,
                          Tl_Ok,
                          Tl_Storno};
     for (std::size_t i = 0; i + 1 < std::size(poradi); ++i) {
@@ -212,6 +295,8 @@ Tnastaveni::Tnastaveni(QWidget* rodic) : QDialog(rodic) {
                          Ed_SmerovyKod}) {
         connect(e, &QLineEdit::textChanged, this, &Tnastaveni::Ed_AdresaChange);
     }
+    connect(CB_MaxPrikazuVSouboru, &QComboBox::currentTextChanged, this,
+            &Tnastaveni::Ed_AdresaChange);
     connect(RG_DruhDat, &QButtonGroup::idToggled, this, [this](int, bool zapnuto) {
         if (zapnuto) {
             Ed_AdresaChange();
@@ -237,6 +322,7 @@ void Tnastaveni::FormCreate() {
         {"La_CisloKlienta", "Číslo klienta (desetimístný číselný kód)"},
         {"La_CisloUctu", "Číslo účtu"},
         {"La_SmerovyKod", "Směrový kód"},
+        {"La_MaxPrikazuVSouboru", "Nejvýše příkazů v jednom souboru"},
     };
     for (const auto& p : popisky) {
         auto* l = findChild<QLabel*>(QString::fromLatin1(p.jmeno));
@@ -288,6 +374,14 @@ void Tnastaveni::Napln(const Nastaveni& n) {
     NastavDruhDat(n.DruhDat);
     ChB_ZpravaProPrijemce->setChecked(n.ZpravaProPrijemce);
     ChB_ZpravaProOdesilatele->setChecked(n.ZpravaProOdesilatele);
+    const QString mez = TextMeze(std::clamp(n.MaxPrikazuVSouboru, 0, NejvyssiMez));
+    const int nabidka = CB_MaxPrikazuVSouboru->findText(mez);
+    if (nabidka >= 0) {
+        CB_MaxPrikazuVSouboru->setCurrentIndex(nabidka); // the arrows go on from the offer
+    } else {
+        CB_MaxPrikazuVSouboru->setCurrentIndex(-1); // no offer is shown as chosen
+        CB_MaxPrikazuVSouboru->setEditText(mez);
+    }
 }
 
 Nastaveni Tnastaveni::Hodnoty() const {
@@ -302,6 +396,7 @@ Nastaveni Tnastaveni::Hodnoty() const {
     n.DruhDat = RG_DruhDat->checkedId();
     n.ZpravaProPrijemce = ChB_ZpravaProPrijemce->isChecked();
     n.ZpravaProOdesilatele = ChB_ZpravaProOdesilatele->isChecked();
+    n.MaxPrikazuVSouboru = MezZTextu(CB_MaxPrikazuVSouboru->currentText());
     return n;
 }
 

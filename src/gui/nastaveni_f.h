@@ -6,13 +6,14 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace halvek::gui {
 
-// The settings dialog: shows the nine values, validates nothing, and enables "Uložit" on the
+// The settings dialog: shows the values, validates nothing, and enables "Uložit" on the
 // first change of anything.
 class Tnastaveni : public QDialog {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
     QButtonGroup* RG_DruhDat = nullptr;
     QCheckBox* ChB_ZpravaProPrijemce = nullptr;
     QCheckBox* ChB_ZpravaProOdesilatele = nullptr;
+    // The most orders in one file: offers of the banks' services, or a number typed.
+    QComboBox* CB_MaxPrikazuVSouboru = nullptr;
     // Which bank's rules the file follows for the bank code typed.
     QLabel* La_FormatSouboru = nullptr;
     QPushButton* Tl_Ok = nullptr;

@@ -198,6 +198,67 @@ private slots:
         QVERIFY(Dialogy().zpravy.isEmpty());
     }
 
+    // Over the limit the save asks first: one file, or several files of at most the limit with
+    // the files that would be replaced asked about; an edited preview is saved only whole.
+    void saveOverTheLimitAsksHowToSave() {
+        Priprav();
+        Okno().nastaveni.MaxPrikazuVSouboru = 2;
+        t_->Vloz(DvaPrikazy + QStringLiteral("1\t0800\t5,00\t9\n"));
+        QTemporaryDir slozka;
+        const QString jeden = slozka.filePath(QStringLiteral("jeden.abo"));
+        const QString casti = slozka.filePath(QStringLiteral("casti.abo"));
+        const auto cast = [&](int i) {
+            return slozka.filePath(QStringLiteral("casti-%1.abo").arg(i));
+        };
+        Dialogy().odpovedi = {VybranySoubor{jeden, 0}, VybranySoubor{casti, 0},
+                              VybranySoubor{casti, 0}, VybranySoubor{casti, 0}};
+        // One file; cancelled at the question; split; split again: "Zrušit" at the question
+        // about replacing, then "Nahradit"; edited: one file only, then cancelled.
+        Dialogy().volby = {1, 2, 0, 0, 1, 0, 0, 1};
+        QByteArray prvniCast;
+        Exportuj([&](Texportabo& okno) {
+            okno.Tl_UlozitABO->click();
+            okno.Tl_UlozitABO->click();
+            okno.Tl_UlozitABO->click();
+            prvniCast = PrectiSoubor(cast(1));
+            QVERIFY(test::ZapisSoubor(cast(1), "stara"));
+            okno.Tl_UlozitABO->click();
+            QCOMPARE(PrectiSoubor(cast(1)), QByteArray("stara"));
+            okno.Tl_UlozitABO->click();
+            okno.SynEdit1->append(QStringLiteral("\n"));
+            okno.Tl_UlozitABO->click();
+        });
+        QCOMPARE(Dialogy().otazky.size(), 8);
+        QCOMPARE(Dialogy().otazky[0],
+                 QStringLiteral("Dávka má 3 příkazy, banka jich v jednom souboru přijme nejvýše "
+                                "2.\n\nUložit ji jako 2 úplné soubory (NÁZEV-1.abo až "
+                                "NÁZEV-2.abo), každý se svým součtem, příkazy v pořadí tabulky? | "
+                                "Rozdělit do 2 souborů | Uložit jeden soubor | Zrušit"));
+        QCOMPARE(Dialogy().otazky[4],
+                 QStringLiteral("Soubory „%1“, „%2“ už existují. Nahradit je? | Nahradit | Zrušit")
+                     .arg(cast(1), cast(2)));
+        QVERIFY(Dialogy().otazky[7].startsWith(QStringLiteral(
+            "Dávka má 3 příkazy, banka jich v jednom souboru přijme nejvýše 2.\n\nNáhled je "
+            "upravený, a tak ho lze uložit jen jako jeden soubor.")));
+        QVERIFY(Dialogy().otazky[7].endsWith(QStringLiteral(" | Uložit jeden soubor | Zrušit")));
+        QCOMPARE(Dialogy().dotazy.size(), std::size_t{4});
+
+        // The one file holds all three; the parts two and one, the second in the one-order
+        // layout, with their own totals.
+        QCOMPARE(PrectiSoubor(jeden).count("\r\n"), 8);
+        QCOMPARE(prvniCast, PrectiSoubor(Data + QStringLiteral("/abo/dva.abo")));
+        const QByteArray druha = PrectiSoubor(cast(2));
+        QVERIFY2(druha.contains("\r\n2  00000000000500 100625\r\n000019-1122334455 "
+                                "000000-0000000001 000000000500"),
+                 druha.constData());
+        QVERIFY(!QFile::exists(casti));
+        QVERIFY(!QFile::exists(cast(3)));
+        QCOMPARE(Dialogy().zpravy.size(), 2);
+        QCOMPARE(
+            Dialogy().zpravy[0],
+            QStringLiteral("Dávka je uložená do 2 souborů: „%1“ až „%2“.").arg(cast(1), cast(2)));
+    }
+
     void keysInThePreview() {
         Priprav();
         t_->Vloz(DvaPrikazy);

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -60,7 +61,7 @@ private slots:
                                   PrectiSoubor(Data + QStringLiteral("/abo/firma.ini"))));
         Nastav([](Tnastaveni& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Nastavení"));
-            QCOMPARE(d.size(), QSize(371, 448));
+            QCOMPARE(d.size(), QSize(371, 500));
             QCOMPARE(d.Ed_NazevKlienta->text(), QStringLiteral("FIRMA S.R.O."));
             QCOMPARE(d.Ed_CisloUctu->text(), QStringLiteral("19-1122334455"));
             QCOMPARE(d.RG_DruhDat->checkedId(), 0);
@@ -69,7 +70,7 @@ private slots:
             QVERIFY(!d.Tl_Ok->isEnabled());
             QCOMPARE(d.Tl_Ok->text(), QStringLiteral("Uložit"));
             QCOMPARE(d.Tl_Storno->text(), QStringLiteral("Zrušit"));
-            QCOMPARE(d.Tl_Ok->geometry(), QRect(128, 408, 80, 30));
+            QCOMPARE(d.Tl_Ok->geometry(), QRect(128, 460, 80, 30));
             QCOMPARE(d.Ed_SmerovyKod->geometry(), QRect(216, 216, 80, 23));
             QCOMPARE(d.findChild<QLabel*>(QStringLiteral("La_NazevKLienta"))->text(),
                      QStringLiteral("Název klienta (nepřípustní jsou malé znaky abecedy a "
@@ -80,15 +81,50 @@ private slots:
         });
     }
 
-    // A value the dialog has no field for survives a save from it.
-    void valuesWithoutAFieldStay() {
+    // The limit per file: the banks' offers chosen with the arrows, a number typed, and "bez
+    // omezení"; letters cannot be typed. A value once set stays in the file, also when 0.
+    void limitOffersAndANumberOfItsOwn() {
         t_->Okno().nastaveni.MaxPrikazuVSouboru = 500;
-        Nastav([](Tnastaveni& d) {
-            QTest::keyClick(d.Ed_Adresa, Qt::Key_A);
+        QString ukazano;
+        QStringList nabidky;
+        Nastav([&](Tnastaveni& d) {
+            ukazano = d.CB_MaxPrikazuVSouboru->currentText();
+            for (int i = 0; i < d.CB_MaxPrikazuVSouboru->count(); ++i) {
+                nabidky << d.CB_MaxPrikazuVSouboru->itemText(i);
+            }
+            d.CB_MaxPrikazuVSouboru->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d.CB_MaxPrikazuVSouboru, Qt::Key_Down);
             QTest::keyClick(&d, Qt::Key_Return);
         });
-        QCOMPARE(t_->Okno().nastaveni.MaxPrikazuVSouboru, 500);
-        QVERIFY(PrectiSoubor(CestaNastaveni()).contains("MaxPrikazuVSouboru=500\r\n"));
+        QCOMPARE(ukazano, QStringLiteral("500 (George Business)"));
+        QCOMPARE(nabidky,
+                 (QStringList{QStringLiteral("bez omezení"), QStringLiteral("200 (George)"),
+                              QStringLiteral("500 (George Business)"),
+                              QStringLiteral("1000 (BUSINESS 24)")}));
+        QCOMPARE(t_->Okno().nastaveni.MaxPrikazuVSouboru, 1000);
+
+        Nastav([&](Tnastaveni& d) {
+            QLineEdit* pole = d.CB_MaxPrikazuVSouboru->lineEdit();
+            pole->setFocus(Qt::TabFocusReason);
+            pole->selectAll();
+            QTest::keyClicks(pole, QStringLiteral("35x0"));
+            ukazano = pole->text();
+            QTest::keyClick(pole, Qt::Key_Return);
+        });
+        QCOMPARE(ukazano, QStringLiteral("350"));
+        QCOMPARE(t_->Okno().nastaveni.MaxPrikazuVSouboru, 350);
+        QVERIFY(PrectiSoubor(CestaNastaveni()).contains("MaxPrikazuVSouboru=350\r\n"));
+
+        Nastav([&](Tnastaveni& d) {
+            ukazano = d.CB_MaxPrikazuVSouboru->currentText();
+            d.CB_MaxPrikazuVSouboru->setFocus(Qt::TabFocusReason);
+            // From a number of its own the arrow goes to the first offer.
+            QTest::keyClick(d.CB_MaxPrikazuVSouboru, Qt::Key_Down);
+            QTest::keyClick(&d, Qt::Key_Return);
+        });
+        QCOMPARE(ukazano, QStringLiteral("350"));
+        QCOMPARE(t_->Okno().nastaveni.MaxPrikazuVSouboru, 0);
+        QVERIFY(PrectiSoubor(CestaNastaveni()).contains("MaxPrikazuVSouboru=0\r\n"));
     }
 
     // The bank code typed says which bank's rules the file follows.

@@ -277,6 +277,79 @@ private slots:
                                               "dek\r\n");
     }
 
+    // A batch over the bank's limit: the question's default splits it, the real save dialog
+    // takes the name, and three complete files hold the preview's items in their order.
+    void batchOverTheLimitIsSavedAsSeveralFiles() {
+        Priprav();
+        Okno().nastaveni.MaxPrikazuVSouboru = 200;
+        QString davka;
+        for (int i = 1; i <= 450; ++i) {
+            davka += QStringLiteral("123456789\t0100\t%1,00\t%1\t\t\tFaktura %1\n").arg(i);
+        }
+        t_->Vloz(davka);
+        const QString soubor = slozka_->filePath(QStringLiteral("velka.abo"));
+        QString otazka;
+        QString vychozi;
+        QString titulek;
+        QString zprava;
+        QStringList polozky;
+        auto nahled = VNahledu([&](Texportabo& okno) {
+            const QStringList radky = okno.SynEdit1->text().split(QLatin1Char('\n'));
+            polozky = radky.mid(3, radky.size() - 5);
+            okno.Tl_UlozitABO->setFocus(Qt::TabFocusReason);
+            // Each window opens once the one before has closed, all within the Enter below.
+            std::shared_ptr<ModalniOkno> ulozeni;
+            std::shared_ptr<ModalniOkno> hotovo;
+            auto box = VModalnimOkne([&](QWidget* w) {
+                otazka = qobject_cast<QMessageBox*>(w)->text();
+                vychozi = qobject_cast<QPushButton*>(QApplication::focusWidget())->text();
+                ulozeni = VModalnimOkne([&](QWidget* d) {
+                    titulek = d->windowTitle();
+                    hotovo = VModalnimOkne([&](QWidget* b) {
+                        zprava = qobject_cast<QMessageBox*>(b)->text();
+                        Klavesa(Qt::Key_Return);
+                    });
+                    VyberSoubor(d, 0, soubor);
+                });
+                Klavesa(Qt::Key_Return);
+            });
+            Klavesa(Qt::Key_Return);
+            OcekavejOkno(box);
+            QVERIFY(ulozeni && hotovo);
+            OcekavejOkno(ulozeni);
+            OcekavejOkno(hotovo, &okno);
+            okno.SynEdit1->setFocus();
+            Klavesa(Qt::Key_Escape);
+        });
+        OcekavejOkno(nahled);
+        QCOMPARE(otazka, QStringLiteral("Dávka má 450 příkazů, banka jich v jednom souboru přijme "
+                                        "nejvýše 200.\n\nUložit ji jako 3 úplné soubory "
+                                        "(NÁZEV-1.abo až NÁZEV-3.abo), každý se svým součtem, "
+                                        "příkazy v pořadí tabulky?"));
+        QCOMPARE(vychozi, QStringLiteral("Rozdělit do 3 souborů"));
+        QCOMPARE(titulek, QStringLiteral("Uložit soubory ABO (k názvu se přidá -1, -2, …)"));
+        QCOMPARE(zprava, QStringLiteral("Dávka je uložená do 3 souborů: „%1“ až „%2“.")
+                             .arg(slozka_->filePath(QStringLiteral("velka-1.abo")),
+                                  slozka_->filePath(QStringLiteral("velka-3.abo"))));
+        QVERIFY(!QFile::exists(soubor));
+        QCOMPARE(polozky.size(), 450);
+        QStringList zeSouboru;
+        const int pocty[] = {200, 200, 50};
+        for (int i = 1; i <= 3; ++i) {
+            const QByteArray obsah =
+                PrectiSoubor(slozka_->filePath(QStringLiteral("velka-%1.abo").arg(i)));
+            QVERIFY(obsah.endsWith("3 +\r\n5 +\r\n"));
+            const QStringList radky = QString::fromLatin1(obsah).split(QStringLiteral("\r\n"));
+            QCOMPARE(radky.size() - 6, pocty[i - 1]);
+            // The group's total is the sum of its own items: 1 + … + 200 crowns, and so on.
+            const qint64 od = (i - 1) * 200 + 1;
+            const qint64 po = od + pocty[i - 1] - 1;
+            QCOMPARE(radky[2].mid(20, 14).toLongLong(), (od + po) * (po - od + 1) / 2 * 100);
+            zeSouboru += radky.mid(3, pocty[i - 1]);
+        }
+        QCOMPARE(zeSouboru, polozky);
+    }
+
     void messageBoxes() {
         Priprav();
         // A plain box, titled with the program's name.

@@ -24,8 +24,10 @@ class TestDialogy : public gui::Dialogy {
 public:
     std::deque<std::optional<gui::VybranySoubor>> odpovedi;
     std::vector<gui::DotazNaSoubor> dotazy;
-    QStringList zpravy;   // plain boxes
-    QStringList varovani; // "title: text"
+    QStringList zpravy;    // plain boxes
+    QStringList otazky;    // questions, each with its buttons after " | "
+    std::deque<int> volby; // the buttons chosen, in turn; the last (Esc) when none is left
+    QStringList varovani;  // "title: text"
     // What the user does in each modal window, in turn; returns how the window closes.
     std::deque<std::function<int(QDialog&)>> vOkne;
     QStringList zobrazenaOkna; // their titles
@@ -40,6 +42,16 @@ public:
     void Zprava(QWidget*, const QString& text) override { zpravy << text; }
     void Varovani(QWidget*, const QString& titulek, const QString& text) override {
         varovani << titulek + QStringLiteral(": ") + text;
+    }
+
+    int Otazka(QWidget*, const QString& text, const QStringList& tlacitka) override {
+        otazky << text + QStringLiteral(" | ") + tlacitka.join(QStringLiteral(" | "));
+        if (volby.empty()) {
+            return static_cast<int>(tlacitka.size()) - 1;
+        }
+        const int v = volby.front();
+        volby.pop_front();
+        return v;
     }
 
     int ZobrazModalne(QDialog& okno) override {
