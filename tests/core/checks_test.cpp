@@ -340,11 +340,10 @@ TEST(ZkontrolujDavku, MessageChangedOrCutIsShownAsWritten) {
     const std::string ctyricet = "Faktura 2026-0001 za služby v prosinci a lednu";
     const struct {
         std::string zprava;
-        const char* nalez; // nullptr: none
+        std::string nalez; // empty: none
     } pripady[] = {
-        {"Faktura (červen) #12",
-         nullptr}, // the message filter's own spaces are no change to warn of
-        {std::string(35, 'x'), nullptr},
+        {"Faktura (červen) #12", ""}, // the message filter's own spaces are no change to warn of
+        {std::string(35, 'x'), ""},
         {"Nájem – „byt“", "U záznam 1, zpráva: zpráva se zapíše jako „Nájem -  byt “: znaky, které "
                           "mezibankovní platby nepřenesou, se nahradí."},
         {ctyricet, "U záznam 1, zpráva: zpráva se zapíše jako „Faktura 2026-0001 za služby v "
@@ -352,10 +351,19 @@ TEST(ZkontrolujDavku, MessageChangedOrCutIsShownAsWritten) {
         {ctyricet + " ✓", "U záznam 1, zpráva: zpráva se zapíše jako „Faktura 2026-0001 za "
                           "služby v prosi“: znaky, které mezibankovní platby nepřenesou, se "
                           "nahradí a zpráva se zkrátí na 35 znaků."},
+        // "…" is written as three dots: 33 characters fit, 34 become 36 and are cut.
+        {std::string(32, 'x') + "…", "U záznam 1, zpráva: zpráva se zapíše jako „" +
+                                         std::string(32, 'x') +
+                                         "...“: znaky, které mezibankovní platby nepřenesou, "
+                                         "se nahradí."},
+        {std::string(33, 'x') + "…", "U záznam 1, zpráva: zpráva se zapíše jako „" +
+                                         std::string(33, 'x') +
+                                         "..“: znaky, které mezibankovní platby nepřenesou, se "
+                                         "nahradí a zpráva se zkrátí na 35 znaků."},
     };
     for (const auto& p : pripady) {
         const auto v = Popisy({S(PoleZprava, p.zprava)});
-        if (!p.nalez) {
+        if (p.nalez.empty()) {
             EXPECT_TRUE(v.empty()) << p.zprava;
             continue;
         }

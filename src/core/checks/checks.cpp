@@ -207,7 +207,10 @@ void UpozorneniPoli(const PohledRadku& r, std::size_t zaznam, const SeznamBank& 
     // more than the field's 35.
     const std::string_view zprava = PoleRadku(r, PoleZprava);
     const bool mimoClearing = !JenZnakyClearingu(zprava);
-    const bool dlouha = zprava.size() > DelkaZpravy && PocetZnaku(zprava) > DelkaZpravy;
+    // The cut counts the characters the mapping gives ("…" is three of them).
+    const bool dlouha = mimoClearing
+                            ? PocetZnaku(ZnakyClearingu(zprava)) > DelkaZpravy
+                            : zprava.size() > DelkaZpravy && PocetZnaku(zprava) > DelkaZpravy;
     if (mimoClearing || dlouha) {
         nalezy.push_back(Upozorneni(
             zaznam, PoleZprava,
