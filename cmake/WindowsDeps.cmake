@@ -95,8 +95,9 @@ set_target_properties(simdjson::simdjson PROPERTIES
 add_dependencies(simdjson::simdjson halvek_simdjson_build)
 set(simdjson_FOUND TRUE)
 
-# zlib as Debian builds it; the static library alone is linked. Its build moves the source
-# tree's zconf.h aside for the one it generates, which the install holds.
+# zlib as Debian builds it, the static library alone: the DLL's resources are not in Debian's
+# sources, so its own install (which builds the DLL too) is not run. Its configuration moves the
+# source tree's zconf.h aside for the one it generates, which is installed with zlib.h.
 set(halvek_zlib_prefix ${CMAKE_BINARY_DIR}/deps/zlib)
 ExternalProject_Add(halvek_zlib_build
     SOURCE_DIR ${HALVEK_ZLIB_SOURCE}
@@ -105,7 +106,10 @@ ExternalProject_Add(halvek_zlib_build
     CMAKE_ARGS
         -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
         -DCMAKE_BUILD_TYPE=Release
-        -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target zlibstatic
+    INSTALL_COMMAND ${CMAKE_COMMAND} -E make_directory <INSTALL_DIR>/lib <INSTALL_DIR>/include
+    COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libzlibstatic.a <INSTALL_DIR>/lib/
+    COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/zconf.h <SOURCE_DIR>/zlib.h <INSTALL_DIR>/include/
     BUILD_BYPRODUCTS <INSTALL_DIR>/lib/libzlibstatic.a
     USES_TERMINAL_BUILD ON)
 ExternalProject_Get_Property(halvek_zlib_build INSTALL_DIR)
@@ -123,7 +127,7 @@ set(halvek_minizip_source ${HALVEK_ZLIB_SOURCE}/contrib/minizip)
 add_library(halvek_minizip STATIC
     ${halvek_minizip_source}/ioapi.c
     ${halvek_minizip_source}/unzip.c)
-target_include_directories(halvek_minizip SYSTEM PUBLIC ${halvek_minizip_source})
+target_include_directories(halvek_minizip SYSTEM PUBLIC ${HALVEK_ZLIB_SOURCE}/contrib)
 target_link_libraries(halvek_minizip PUBLIC halvek_zlib)
 add_library(minizip::minizip ALIAS halvek_minizip)
 

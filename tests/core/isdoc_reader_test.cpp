@@ -179,11 +179,18 @@ TEST(CtiFakturuISDOC, HostileDocumentsAreRefusedBeforeParsing) {
         atributy += " a" + std::to_string(i) + "='x'";
     }
     atributy += "/>";
+    std::string prostory;
+    for (int i = 0; i < 101; ++i) {
+        prostory += "<p" + std::to_string(i) + ":a xmlns:p" + std::to_string(i) +
+                    "='urn:" + std::to_string(i) + "'>";
+    }
     std::string dlouhy = faktura;
     dlouhy.replace(dlouhy.find("FV2025-0147"), 11, std::string(100000, '7'));
     const std::pair<std::string, const char*> pripady[] = {
         {smichy, "definici typu dokumentu"},
         {atributy, "element s víc než 1000 atributy"},
+        {"<Invoice xmlns=\"http://isdoc.cz/namespace/2013\">" + prostory,
+         "deklaruje víc než 100 jmenných prostorů"},
         {dlouhy, "údaj na řádku 4 je delší než 64 kB"},
         {std::string("<\0I\0", 4), "nulové bajty"},
         {"", "je prázdný"},

@@ -9,7 +9,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
-#include <unzip.h>
+#include <minizip/unzip.h>
 
 #include <algorithm>
 #include <array>
@@ -37,6 +37,8 @@ constexpr std::size_t NejviceClenu = 100000;
 // xml_reader.cpp): a tag of many of them costs quadratic time. No element of an invoice has
 // more than a few.
 constexpr std::size_t NejviceAtributu = 1000;
+// Each prefixed name is looked up through all the namespaces in scope; an invoice declares a few.
+constexpr std::size_t NejviceProstoru = 100;
 // No value an order takes from an invoice is longer.
 constexpr std::size_t NejdelsiUdaj = std::size_t{64} << 10;
 // Payments of one invoice kept; more are not read.
@@ -57,9 +59,26 @@ int RadekNa(std::string_view d, std::size_t pozice) {
                    '\n'));
 }
 
+// Whether the attribute whose "=" is at `rovnitko` declares a namespace ("xmlns", "xmlns:p").
+// Walks back over its name only, so every byte is walked back at most once.
+bool JeDeklaraceProstoru(std::string_view d, std::size_t rovnitko) {
+    std::size_t konec = rovnitko;
+    while (konec > 0 && JePrazdnyZnak(d[konec - 1])) {
+        --konec;
+    }
+    std::size_t zacatek = konec;
+    while (zacatek > 0 && !JePrazdnyZnak(d[zacatek - 1]) && d[zacatek - 1] != '"' &&
+           d[zacatek - 1] != '\'' && d[zacatek - 1] != '<') {
+        --zacatek;
+    }
+    const std::string_view jmeno = d.substr(zacatek, konec - zacatek);
+    return jmeno == "xmlns" || ZacinaNa(jmeno, "xmlns:");
+}
+
 // What the parser would take too long or too much memory for, found by walking the bytes once
 // before it starts: a document type declaration (its entities can grow a small file into
-// gigabytes; an invoice never has one) and a start tag of too many attributes. Also what is no
+// gigabytes; an invoice never has one), a start tag of too many attributes, and too many
+// namespaces (each prefixed name is looked up through all those in scope). Also what is no
 // XML in UTF-8 or its single-byte kin at all, which the walk could not follow. The reason, or
 // empty.
 std::string ProcOdmitnout(std::string_view d) {
@@ -76,6 +95,7 @@ std::string ProcOdmitnout(std::string_view d) {
     if (d[i] != '<') {
         return "nezačíná značkou XML";
     }
+    std::size_t deklaraci = 0;
     auto preskoc = [&](std::string_view konec) {
         const std::size_t j = d.find(konec, i);
         i = j == std::string_view::npos ? d.size() : j + konec.size();
@@ -103,9 +123,16 @@ std::string ProcOdmitnout(std::string_view d) {
                 const char c = d[i++];
                 if (c == '"' || c == '\'') {
                     preskoc(std::string_view(&c, 1));
-                } else if (c == '=' && ++atributu > NejviceAtributu) {
-                    return "má na řádku " + std::to_string(RadekNa(d, zacatek)) +
-                           " element s víc než " + std::to_string(NejviceAtributu) + " atributy";
+                } else if (c == '=') {
+                    if (++atributu > NejviceAtributu) {
+                        return "má na řádku " + std::to_string(RadekNa(d, zacatek)) +
+                               " element s víc než " + std::to_string(NejviceAtributu) +
+                               " atributy";
+                    }
+                    if (JeDeklaraceProstoru(d, i - 1) && ++deklaraci > NejviceProstoru) {
+                        return "deklaruje víc než " + std::to_string(NejviceProstoru) +
+                               " jmenných prostorů (řádek " + std::to_string(RadekNa(d, i)) + ")";
+                    }
                 }
             }
         }
@@ -463,6 +490,9 @@ FakturaISDOC FakturaZDokumentu(std::string_view d, const std::string& kdo) {
         kdo + ": faktura" + (cislo.empty() ? "" : " " + TextDoZpravy(cislo));
 
     const std::string_view typ = Orizni(s.udaje[TypDokladu]);
+    if (typ.empty()) {
+        throw Chyba(kdo + " není faktura ISDOC: neuvádí typ dokladu (DocumentType).");
+    }
     if (typ != "1") {
         const char* nazev = NazevTypu(typ);
         throw Chyba(kdo + " je doklad ISDOC typu „" + TextDoZpravy(typ) + "“" +
