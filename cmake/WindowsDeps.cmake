@@ -1,10 +1,12 @@
-# Libraries for a MinGW cross build, which finds none of Debian's Linux ones: libxml2 and
-# simdjson built from their sources as external projects, GoogleTest from its source,
-# nlohmann-json's headers. The sources come from Debian (scripts/test-windows fetches them).
+# Libraries for a MinGW cross build, which finds none of Debian's Linux ones: libxml2, simdjson
+# and zlib built from their sources as external projects, zlib's minizip from its sources here,
+# GoogleTest from its source, nlohmann-json's headers. The sources come from Debian
+# (scripts/test-windows fetches them).
 include(ExternalProject)
 
 set(HALVEK_LIBXML2_SOURCE "" CACHE PATH "libxml2 source tree")
 set(HALVEK_SIMDJSON_SOURCE "" CACHE PATH "simdjson source tree")
+set(HALVEK_ZLIB_SOURCE "" CACHE PATH "zlib source tree (with contrib/minizip)")
 set(HALVEK_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source tree")
 set(HALVEK_NLOHMANN_INCLUDE /usr/include CACHE PATH "folder holding nlohmann/json.hpp")
 
@@ -13,6 +15,9 @@ if(NOT EXISTS "${HALVEK_LIBXML2_SOURCE}/CMakeLists.txt")
 endif()
 if(NOT EXISTS "${HALVEK_SIMDJSON_SOURCE}/singleheader/simdjson.h")
     message(FATAL_ERROR "HALVEK_SIMDJSON_SOURCE must name a simdjson source tree")
+endif()
+if(NOT EXISTS "${HALVEK_ZLIB_SOURCE}/contrib/minizip/unzip.c")
+    message(FATAL_ERROR "HALVEK_ZLIB_SOURCE must name a zlib source tree with contrib/minizip")
 endif()
 
 # Built once per build folder; later builds only check its stamps.
@@ -89,6 +94,42 @@ set_target_properties(simdjson::simdjson PROPERTIES
     INTERFACE_LINK_LIBRARIES Threads::Threads)
 add_dependencies(simdjson::simdjson halvek_simdjson_build)
 set(simdjson_FOUND TRUE)
+
+# zlib as Debian builds it, the static library alone: the DLL's resources are not in Debian's
+# sources, so its own install (which builds the DLL too) is not run. Its configuration moves the
+# source tree's zconf.h aside for the one it generates, which is installed with zlib.h.
+set(halvek_zlib_prefix ${CMAKE_BINARY_DIR}/deps/zlib)
+ExternalProject_Add(halvek_zlib_build
+    SOURCE_DIR ${HALVEK_ZLIB_SOURCE}
+    PREFIX ${halvek_zlib_prefix}
+    INSTALL_DIR ${halvek_zlib_prefix}/install
+    CMAKE_ARGS
+        -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+        -DCMAKE_BUILD_TYPE=Release
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target zlibstatic
+    INSTALL_COMMAND ${CMAKE_COMMAND} -E make_directory <INSTALL_DIR>/lib <INSTALL_DIR>/include
+    COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/libzlibstatic.a <INSTALL_DIR>/lib/
+    COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/zconf.h <SOURCE_DIR>/zlib.h <INSTALL_DIR>/include/
+    BUILD_BYPRODUCTS <INSTALL_DIR>/lib/libzlibstatic.a
+    USES_TERMINAL_BUILD ON)
+ExternalProject_Get_Property(halvek_zlib_build INSTALL_DIR)
+file(MAKE_DIRECTORY ${INSTALL_DIR}/include)
+add_library(halvek_zlib STATIC IMPORTED GLOBAL)
+set_target_properties(halvek_zlib PROPERTIES
+    IMPORTED_LOCATION ${INSTALL_DIR}/lib/libzlibstatic.a
+    INTERFACE_INCLUDE_DIRECTORIES ${INSTALL_DIR}/include)
+add_dependencies(halvek_zlib halvek_zlib_build)
+
+# minizip has no build of its own in zlib's tree: its reading half compiled here, the archive
+# handed to it in memory (no file functions of its own are called).
+enable_language(C)
+set(halvek_minizip_source ${HALVEK_ZLIB_SOURCE}/contrib/minizip)
+add_library(halvek_minizip STATIC
+    ${halvek_minizip_source}/ioapi.c
+    ${halvek_minizip_source}/unzip.c)
+target_include_directories(halvek_minizip SYSTEM PUBLIC ${HALVEK_ZLIB_SOURCE}/contrib)
+target_link_libraries(halvek_minizip PUBLIC halvek_zlib)
+add_library(minizip::minizip ALIAS halvek_minizip)
 
 # Only the one header folder, never /usr/include itself, which holds the Linux C library.
 file(COPY ${HALVEK_NLOHMANN_INCLUDE}/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/deps/nlohmann/include)

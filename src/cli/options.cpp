@@ -7,8 +7,10 @@ const char* const Napoveda =
 Převede dávku příkazů k úhradě na soubor ABO pro internetové bankovnictví.
 
   VSTUP                 soubor s příkazy; „-“ čte text oddělený tabulátory ze standardního vstupu
-  -f, --format FORMÁT   xml, json nebo csv (text oddělený tabulátory); bez volby podle přípony:
-                        .xml, .json, jinak text oddělený tabulátory
+  -f, --format FORMÁT   xml, json, csv (text oddělený tabulátory) nebo isdoc (faktura ISDOC,
+                        .isdoc i .isdocx: jeden příkaz z jejích platebních údajů); bez volby
+                        podle přípony: .xml, .json, .isdoc a .isdocx, jinak text oddělený
+                        tabulátory
   -d, --date RRRR-MM-DD datum splatnosti dávky; bez volby dnešní
   -s, --settings SOUBOR soubor nastavení; bez volby „Halvek.ini“ vedle programu (převezme
                         „Trensa.ini“ stejně jako program)
@@ -45,7 +47,10 @@ FormatVstupu CtiFormat(const std::string& text) {
     if (text == "csv") {
         return FormatVstupu::Csv;
     }
-    throw ChybaPouziti{"Neznámý formát „" + text + "“: zadejte xml, json nebo csv."};
+    if (text == "isdoc") {
+        return FormatVstupu::Isdoc;
+    }
+    throw ChybaPouziti{"Neznámý formát „" + text + "“: zadejte xml, json, csv nebo isdoc."};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "readers.h"
 
+#include "isdoc_reader.h"
 #include "json_reader.h"
 #include "tab_text.h"
 #include "xml_reader.h"
@@ -27,6 +28,7 @@ const Ctecka Ctecky[] = {
      }},
     {NactiJSON, CtiJSON},
     {NactiCSV, CtiCSV},
+    {NactiISDOC, CtiISDOC},
 };
 
 const Ctecka& CteckaFormatu(FormatVstupu format) {
@@ -55,6 +57,9 @@ FormatVstupu FormatPodlePripony(std::string_view cesta) {
     }
     if (KonciNa(cesta, ".json")) {
         return FormatVstupu::Json;
+    }
+    if (KonciNa(cesta, ".isdoc") || KonciNa(cesta, ".isdocx")) {
+        return FormatVstupu::Isdoc;
     }
     return FormatVstupu::Csv;
 }

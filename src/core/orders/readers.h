@@ -11,14 +11,15 @@ namespace halvek {
 
 // The formats of orders the program reads, and which reader reads which: for the window, the
 // converter and the tests alike.
-enum class FormatVstupu { Xml, Json, Csv };
+enum class FormatVstupu { Xml, Json, Csv, Isdoc };
 
-// By the file's extension, in any letter case: ".xml", ".json", anything else tab-separated text.
+// By the file's extension, in any letter case: ".xml", ".json", ".isdoc" and ".isdocx" (ISDOC
+// invoices), anything else tab-separated text.
 FormatVstupu FormatPodlePripony(std::string_view cesta);
 
 // Reads a whole file of the format into the table: where the format allows, the whole file is
-// checked before a row is added. Returns the message for the user when the file holds no order;
-// throws Chyba naming the file.
+// checked before a row is added. Returns the message for the user when the file holds no order
+// (or, for an invoice, what its order deserves a look for); throws Chyba naming the file.
 std::optional<std::string> NactiVstup(FormatVstupu format, const std::string& cesta,
                                       TabulkaPrikazu& tabulka);
 

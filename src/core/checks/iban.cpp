@@ -1,0 +1,123 @@
+#include "iban.h"
+
+#include "error.h"
+
+namespace halvek {
+
+namespace {
+
+bool JePismeno(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool JeCislice(char c) {
+    return c >= '0' && c <= '9';
+}
+
+char Velke(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The characters of the IBAN without its spaces, letters in capitals.
+std::string BezMezer(std::string_view iban) {
+    std::string s;
+    for (char c : iban) {
+        if (c != ' ') {
+            s += Velke(c);
+        }
+    }
+    return s;
+}
+
+// The IBAN as the message shows it: in groups of four, as it is printed.
+std::string Ukaz(std::string_view iban) {
+    const std::string s = BezMezer(iban);
+    std::string vysledek;
+    for (std::size_t i = 0; i < s.size() && i < 40; ++i) {
+        if (i > 0 && i % 4 == 0) {
+            vysledek += ' ';
+        }
+        vysledek += s[i];
+    }
+    return s.size() > 40 ? vysledek + "…" : vysledek;
+}
+
+// The remainder of the number the IBAN stands for, its first four characters moved to the
+// end and each letter the two digits 10 to 35, taken a digit at a time.
+int ZbytekMod97(const std::string& s) {
+    int zbytek = 0;
+    auto pridej = [&](int cislice) { zbytek = (zbytek * 10 + cislice) % 97; };
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        const char c = s[(k + 4) % s.size()];
+        if (JeCislice(c)) {
+            pridej(c - '0');
+        } else {
+            const int hodnota = c - 'A' + 10;
+            pridej(hodnota / 10);
+            pridej(hodnota % 10);
+        }
+    }
+    return zbytek;
+}
+
+std::string BezNulVlevo(std::string_view cislice) {
+    const auto prvni = cislice.find_first_not_of('0');
+    return prvni == std::string_view::npos ? "0" : std::string(cislice.substr(prvni));
+}
+
+} // namespace
+
+UcetZIbanu UcetZIban(std::string_view iban) {
+    const std::string s = BezMezer(iban);
+    const std::string uvod = "IBAN „" + Ukaz(iban) + "“ ";
+    if (s.empty()) {
+        throw Chyba("IBAN je prázdný");
+    }
+    if (!VypadaJakoIban(s)) {
+        throw Chyba(uvod + "nezačíná kódem země a dvěma kontrolními číslicemi");
+    }
+    for (char c : s) {
+        if (!JePismeno(c) && !JeCislice(c)) {
+            throw Chyba(uvod + "obsahuje jiné znaky než písmena a číslice");
+        }
+    }
+    if (s.compare(0, 2, "CZ") != 0) {
+        throw Chyba(uvod + "je účet v zahraničí (" + s.substr(0, 2) +
+                    "): ABO nese jen tuzemské platby");
+    }
+    if (s.size() != 24) {
+        throw Chyba(uvod + "má " + std::to_string(s.size()) + " znaků; český IBAN jich má 24");
+    }
+    for (std::size_t i = 4; i < s.size(); ++i) {
+        if (!JeCislice(s[i])) {
+            throw Chyba(uvod + "má za kódem země a kontrolními číslicemi jiné znaky než číslice");
+        }
+    }
+    if (ZbytekMod97(s) != 1) {
+        throw Chyba(uvod + "má chybné kontrolní číslice (překlep v čísle?)");
+    }
+    const std::string_view bban = std::string_view(s).substr(4);
+    UcetZIbanu ucet;
+    ucet.kodBanky = std::string(bban.substr(0, 4));
+    const std::string predcisli = BezNulVlevo(bban.substr(4, 6));
+    ucet.ucet = (predcisli == "0" ? std::string() : predcisli + "-") + BezNulVlevo(bban.substr(10));
+    return ucet;
+}
+
+bool VypadaJakoIban(std::string_view text) {
+    char prvni[4];
+    std::size_t n = 0;
+    for (char c : text) {
+        if (c == ' ') {
+            continue;
+        }
+        prvni[n++] = c;
+        if (n == 4) {
+            break;
+        }
+    }
+    return n == 4 && JePismeno(prvni[0]) && JePismeno(prvni[1]) && JeCislice(prvni[2]) &&
+           JeCislice(prvni[3]);
+}
+
+} // namespace halvek

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace halvek {
+
+// A Czech account as the order's cells hold it.
+struct UcetZIbanu {
+    std::string ucet;     // "prefix-number" or "number", no zeros on the left of either
+    std::string kodBanky; // four digits
+};
+
+// A Czech IBAN ("CZkk BBBB PPPPPP NNNNNNNNNN", spaces anywhere) as the account and the bank
+// code it carries, its check digits verified (mod 97). Throws Chyba with the reason, without
+// naming a file: an IBAN of another country (ABO carries only domestic payments), a wrong
+// length, characters an IBAN has not, wrong check digits.
+UcetZIbanu UcetZIban(std::string_view iban);
+
+// Whether the text starts as an IBAN does (two letters, two digits), spaces aside: a cell
+// holding one is to be read by UcetZIban rather than as an account number.
+bool VypadaJakoIban(std::string_view text);
+
+} // namespace halvek
