@@ -53,6 +53,7 @@ struct SouborABO {
     std::string nazevKlienta; // all 20 characters, UTF-8
     std::string cisloKlienta; // 10 digits
     int druh = 0;             // 1501 payments, 1502 collections
+    std::string cisloSouboru; // 6 digits: the file's number and three after it
     std::string kodBankyKlienta;
     std::optional<UcetABO> ucetSkupiny; // none: each item names the client's account
     std::int64_t celkemHaleru = 0;
@@ -345,7 +346,7 @@ inline SouborABO CtiABO(std::string_view bajty) {
         ucetni.Chyba(2, "druh dat " + std::to_string(s.druh) + ", čekám 1501 nebo 1502");
     }
     ucetni.Mezera(6);
-    ucetni.Cislice(7, 6, "číslo souboru");
+    s.cisloSouboru = ucetni.Cislice(7, 6, "číslo souboru");
     ucetni.Mezera(13);
     s.kodBankyKlienta = ucetni.Cislice(14, 4, "kód banky klienta");
 

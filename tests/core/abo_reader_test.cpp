@@ -235,7 +235,8 @@ const std::vector<RadekPrikazu> Okraje = {
     {"2000145399", "0800", "7", "", "", "", ""},
     {"35-987654321", "300", "0,01", "007", "8", "1", "(!)"},
     {"123456789", "0100", "1 234,5", "1", "0308", "9999999999",
-     "Łódź – Kraków… „citace“ 5 € <x>\u00A0y"},
+     "Łódź – Kraków… „citace“ 5 € <x>\u00A0y 😀!"},
+    {"2000145399", "0800", "1", "", "", "", "Řádek\nzlomený\ttabulátorem\r"},
     {"2000145399", "2010", "12,5", "", "", "", "üéäůÄÉĹĺôöĽľÖÜŤťčáíóúŽžČ§ÁĚĎďŇÍěŮÓÔňŠšŔÚŕýÝŘř"},
     {"2000145399", "6210", "3", "", "", "",
      "Po třiceti třech znacích výpustka…"}, // its three dots cross the cut at 35
@@ -433,29 +434,55 @@ TEST(CteniABO, FindsWhatABankWouldRefuse) {
 TEST(CteniABO, EveryExportedFieldIsItsOrder) {
     test::SFormatem f(test::CeskyFormat);
     const char* const banky[] = {"0800", "0100", "0300", "2010", "8330", "300"};
+    // Generated batches with the edges among them, and each edge alone: a file of one order.
+    std::vector<std::vector<RadekPrikazu>> davky;
     for (std::uint64_t semeno : {1u, 77u, 4242u}) {
-        std::vector<RadekPrikazu> prikazy = Davka(semeno, 300);
-        prikazy.insert(prikazy.begin() + 150, Okraje.begin(), Okraje.end());
-        const TabulkaPrikazu t = test::Tabulka(prikazy);
+        davky.push_back(Davka(semeno, 300));
+        davky.back().insert(davky.back().begin() + 150, Okraje.begin(), Okraje.end());
+    }
+    for (const RadekPrikazu& r : Okraje) {
+        davky.push_back({r});
+    }
+    for (std::size_t i = 0; i < davky.size(); ++i) {
+        const TabulkaPrikazu t = test::Tabulka(davky[i]);
         for (const char* banka : banky) {
             for (int priznaky = 0; priznaky < 4; ++priznaky) {
                 for (int druh = 0; druh < 2; ++druh) {
                     Nastaveni n = Klient(banka);
+                    n.NazevKlienta = druh ? "FIRMA\tS.R.O. @ Brno" : n.NazevKlienta;
+                    n.CisloKlienta = std::to_string(i + 1);
                     n.ZpravaProPrijemce = priznaky & 1;
                     n.ZpravaProOdesilatele = priznaky & 2;
                     n.DruhDat = druh;
-                    SCOPED_TRACE("semeno " + std::to_string(semeno) + ", banka " + banka +
+                    SCOPED_TRACE("dávka " + std::to_string(i + 1) + ", banka " + banka +
                                  ", příjemci " + std::to_string(priznaky & 1) + ", odesílateli " +
                                  std::to_string((priznaky & 2) >> 1) + ", druh " +
                                  std::to_string(druh));
                     const test::VysledekExportu v = test::Exportuj(t, n, Splatnost);
                     ASSERT_FALSE(v.odmitnuti) << v.odmitnuti->zprava;
                     if (const auto s = Cti(v.bajty)) {
-                        Porovnej(*s, prikazy, n);
+                        Porovnej(*s, davky[i], n);
                     }
                 }
             }
         }
+    }
+}
+
+// Fio describes the accounting-file line as "1 1501 SSSPPB 2010": SSS the file's number from 001,
+// PPB zeros. The file has "001001" there for every bank.
+TEST(CteniABO, FioFileNumberIsFollowedByZeros) {
+    GTEST_SKIP() << "the writer puts 001001 (B = 1) where Fio asks for zeros after the file's "
+                    "number; left for a decision, the writer is not changed here";
+    test::SFormatem f(test::CeskyFormat);
+    for (const char* banka : {"2010", "8330"}) {
+        const test::VysledekExportu v =
+            test::Exportuj(test::Tabulka(Davka(3, 3)), Klient(banka), Splatnost);
+        ASSERT_FALSE(v.odmitnuti);
+        const auto s = Cti(v.bajty);
+        ASSERT_TRUE(s);
+        EXPECT_NE(s->cisloSouboru.substr(0, 3), "000") << banka;
+        EXPECT_EQ(s->cisloSouboru.substr(3), "000") << banka;
     }
 }
 
@@ -464,9 +491,20 @@ TEST(CteniABO, EveryExportedFieldIsItsOrder) {
 // in the layout for one order.
 TEST(CteniABO, SplitFilesReadBackCompleteAndInOrder) {
     test::SFormatem f(test::CeskyFormat);
-    const Nastaveni n = Klient();
-    for (const std::size_t mez : {std::size_t{7}, std::size_t{200}}) {
-        for (const std::size_t pocet : {std::size_t{1}, mez, mez + 1, 2 * mez + 1}) {
+    Nastaveni fio = Klient("2010");
+    fio.DruhDat = 1;
+    const struct {
+        std::size_t mez;
+        std::vector<std::size_t> pocty;
+        Nastaveni n;
+    } pripady[] = {
+        {7, {1, 7, 8, 15}, Klient()},
+        {200, {1, 200, 201, 401}, fio},
+        // Files past what the export holds in memory before writing, their totals written last.
+        {6000, {12001}, Klient()},
+    };
+    for (const auto& [mez, pocty, n] : pripady) {
+        for (const std::size_t pocet : pocty) {
             SCOPED_TRACE("po " + std::to_string(mez) + ", příkazů " + std::to_string(pocet));
             test::DocasnaSlozka d;
             const std::string cesta = d.Cesta("davka.abo");
@@ -501,6 +539,7 @@ TEST(CteniABO, SplitFilesReadBackCompleteAndInOrder) {
 
 namespace {
 int VolaniPredPrejmenovanim = 0;
+int SelzePrejmenovani = 0; // which call fails
 struct ZaseBezSelhani {
     ~ZaseBezSelhani() { testovaci::PredPrejmenovanim = nullptr; }
 };
@@ -512,28 +551,47 @@ TEST(CteniABO, SplitBatchIsWrittenWholeOrNotAtAll) {
     test::SFormatem f(test::CeskyFormat);
     const Nastaveni n = Klient();
     {
-        // Refused at its last row, after files of the first rows were begun.
-        test::DocasnaSlozka d;
-        std::vector<RadekPrikazu> prikazy = Davka(5, 30);
-        prikazy.push_back({"2000145399", "", "5", "", "", "", ""});
-        const Zapsano z = ExportujDoCasti(prikazy, n, d.Cesta("davka.abo"), 7);
-        EXPECT_NE(z.chyba.find("31"), std::string::npos) << z.chyba;
-        EXPECT_EQ(SouboryVeSlozce(d.Slozka()), std::set<std::string>{});
-    }
-    {
-        // The second of three replaces fails: the first is removed again, the third never
-        // comes; the older content of the first is gone with it.
+        // Refused at its last row, after files of the first rows were begun: nothing of it
+        // stays, and a file of an earlier batch is left as it was.
         test::DocasnaSlozka d;
         const std::string cesta = d.Cesta("davka.abo");
-        test::Zapis(CestaCasti(cesta, 1), "starší dávka");
-        ZaseBezSelhani obnova;
-        VolaniPredPrejmenovanim = 0;
-        testovaci::PredPrejmenovanim = [] { return ++VolaniPredPrejmenovanim == 2 ? EIO : 0; };
-        const Zapsano z = ExportujDoCasti(Davka(6, 20), n, cesta, 7);
-        testovaci::PredPrejmenovanim = nullptr;
-        EXPECT_EQ(VolaniPredPrejmenovanim, 2);
-        EXPECT_NE(z.chyba.find(CestaCasti(cesta, 2)), std::string::npos) << z.chyba;
-        EXPECT_EQ(SouboryVeSlozce(d.Slozka()), std::set<std::string>{});
+        test::Zapis(CestaCasti(cesta, 2), "starší dávka");
+        std::vector<RadekPrikazu> prikazy = Davka(5, 30);
+        prikazy.push_back({"2000145399", "", "5", "", "", "", ""});
+        const Zapsano z = ExportujDoCasti(prikazy, n, cesta, 7);
+        EXPECT_NE(z.chyba.find("31"), std::string::npos) << z.chyba;
+        EXPECT_EQ(SouboryVeSlozce(d.Slozka()), std::set<std::string>{"davka-2.abo"});
+        EXPECT_EQ(test::Precti(CestaCasti(cesta, 2)), "starší dávka");
+    }
+    {
+        // One of three replaces fails: those before it are removed again, those after never
+        // come. An older first file stays when its own replace failed, else it is gone too.
+        const struct {
+            int selze;
+            std::set<std::string> zbyde;
+        } pripady[] = {{1, {"davka-1.abo"}}, {2, {}}, {3, {}}};
+        for (const auto& p : pripady) {
+            SCOPED_TRACE("selže " + std::to_string(p.selze));
+            test::DocasnaSlozka d;
+            const std::string cesta = d.Cesta("davka.abo");
+            test::Zapis(CestaCasti(cesta, 1), "starší dávka");
+            ZaseBezSelhani obnova;
+            SelzePrejmenovani = p.selze;
+            VolaniPredPrejmenovanim = 0;
+            testovaci::PredPrejmenovanim = [] {
+                return ++VolaniPredPrejmenovanim == SelzePrejmenovani ? EIO : 0;
+            };
+            const Zapsano z = ExportujDoCasti(Davka(6, 20), n, cesta, 7);
+            testovaci::PredPrejmenovanim = nullptr;
+            EXPECT_EQ(VolaniPredPrejmenovanim, p.selze);
+            EXPECT_NE(z.chyba.find(CestaCasti(cesta, static_cast<std::size_t>(p.selze))),
+                      std::string::npos)
+                << z.chyba;
+            EXPECT_EQ(SouboryVeSlozce(d.Slozka()), p.zbyde);
+            if (!p.zbyde.empty()) {
+                EXPECT_EQ(test::Precti(CestaCasti(cesta, 1)), "starší dávka");
+            }
+        }
     }
     {
         // A fourth file from an earlier batch of more orders stays and is named.
