@@ -84,6 +84,7 @@ std::string PrvnichZnaku(std::string_view text, std::size_t pocet) {
     return v;
 }
 
+// The clearing's characters first, some of them more than one; the cut comes last.
 std::string Zprava(std::string_view zprava) {
     return PrvnichZnaku(BezZvlastnichZnaku(PoClearingu(zprava)), 35);
 }
@@ -357,7 +358,7 @@ TEST(CteniABO, ExampleFilesReadBackToTheirFields) {
 }
 
 // A reader that took anything would prove nothing: each fault a bank would refuse is found, on
-// its line, and no cut of a file makes the reader crash.
+// its line, and no cut or changed byte makes the reader fail in any other way.
 TEST(CteniABO, FindsWhatABankWouldRefuse) {
     const std::string dobry = test::Precti(HALVEK_TEST_DATA "/abo/dva.abo");
     ASSERT_EQ(test::ChybaABO(dobry), "");
@@ -389,8 +390,7 @@ TEST(CteniABO, FindsWhatABankWouldRefuse) {
         {nahrad("000000150000", "000000000000"), "řádek 4: sloupec 19: částka je nulová"},
         {nahrad("0001000308", "1001000308"), "řádek 4: sloupec 43: začátek pole kódu banky"},
         {nahrad("0001000308 ", "0001000308_"), "řádek 4: sloupec 53: oddělovač"},
-        {nahrad("Faktura 2025001", "Faktura \x84"
-                                   "2025001\x93"),
+        {nahrad("Faktura 2025001", "Faktura \x84x\x93"),
          "řádek 4: sloupec 73: zpráva pro příjemce: znak „„“ (0x84)"},
         {nahrad("Faktura 2025001", std::string(42, 'x')),
          "řádek 4: sloupec 65: zpráva pro příjemce má 42 znaků"},
@@ -412,10 +412,7 @@ TEST(CteniABO, FindsWhatABankWouldRefuse) {
     std::string csob = nahrad("001001 0800", "001001 0300");
     const std::string ctyri = "AV:" + std::string(35, 'a') + "|b|c|" + std::string(35, 'd');
     csob.replace(csob.find("Faktura 2025001"), 15, ctyri);
-    csob.replace(csob.find("N\xE1"
-                           "jem  \xE8"
-                           "erven "),
-                 14, "");
+    csob.replace(csob.find("N\xE1jem  \xE8\x65rven "), 14, ""); // code page 1250
     const auto s = test::CtiABO(csob);
     EXPECT_EQ(s.polozky[0].zpravaProPrijemce, ctyri.substr(3));
     EXPECT_EQ(s.polozky[1].poleZpravy, "");
@@ -424,6 +421,16 @@ TEST(CteniABO, FindsWhatABankWouldRefuse) {
               "řádek 4: sloupec 144: zpráva pro příjemce má víc než 4 části");
     for (std::size_t delka = 0; delka < dobry.size(); ++delka) {
         EXPECT_NE(test::ChybaABO(dobry.substr(0, delka)), "") << delka;
+    }
+    // Any one byte changed or dropped is read or refused, nothing else.
+    for (std::size_t i = 0; i < dobry.size(); ++i) {
+        std::string bez = dobry;
+        EXPECT_NO_THROW(test::ChybaABO(bez.erase(i, 1))) << i;
+        for (const char c : std::string("0 -|A\r\n\x98\x84")) {
+            std::string jiny = dobry;
+            jiny[i] = c;
+            EXPECT_NO_THROW(test::ChybaABO(jiny)) << i << " " << c;
+        }
     }
 }
 
