@@ -2,8 +2,9 @@
 // give lines whose fixed columns sit where the layout says, CR LF only at the end of a line,
 // no other control character, and bytes that are valid code page 1250; the row by row export
 // (the converter's and the window's road) refuses, warns and writes exactly as the batch's full
-// check and the writer's own lines.
+// check and the writer's own lines; the file read back gives the same file again.
 
+#include "abo_file_reader.h"
 #include "error.h"
 #include "export.h"
 #include "export_support.h"
@@ -117,5 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     Over(soubor[soubor.size() - 2] == "3 +" && soubor.back() == "5 +");
+    // Read back, the file's orders write the same file again.
+    TabulkaPrikazu zpet;
+    RadkyDoTabulky prijemce(zpet);
+    const SouborABO precteny = CtiABOZTextu(prijemce, bajty, "zpet.abo");
+    Over(precteny.zjisteni.empty() && zpet.PocetRadku() == pocet);
+    Over(test::Exportuj(zpet, n, datum, datum).bajty == bajty);
     return 0;
 }

@@ -1,5 +1,6 @@
 // halvek-abo: the orders-to-ABO road without a window, for users who automate it.
 
+#include "abo_file_reader.h"
 #include "bank_codes.h"
 #include "checks.h"
 #include "console.h"
@@ -98,8 +99,9 @@ void NactiVstup(const Volby& v, TabulkaPrikazu& tabulka) {
 
 // Every problem of the batch on a line of its own; exit 1 when the export would refuse it.
 int VypisKontrolu(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
-                  const std::string& cestaNastaveni, const Datum& datum, const SeznamBank& banky) {
-    std::size_t chyby = 0;
+                  const std::string& cestaNastaveni, const Datum& datum, const SeznamBank& banky,
+                  std::size_t chybyVstupu = 0) {
+    std::size_t chyby = chybyVstupu;
     std::string text; // one write: standard error is unbuffered
     for (const Nalez& n : ZkontrolujDavku(tabulka, nastaveni, datum, Dnes(), banky)) {
         PridejBezRidicich(text, PopisNalezu(n));
@@ -187,14 +189,56 @@ int VypisVstup(const Volby& v) {
     return Hotovo;
 }
 
+// An ABO file read back, whole (a bank's file is small): its due date may be the batch's, and
+// what is wrong with it is said before the batch's own problems.
+struct VstupABO {
+    TabulkaPrikazu tabulka;
+    SouborABO soubor;
+};
+
 int Spust(const Volby& v) {
     if (v.tabulka) {
         return VypisVstup(v);
     }
     const NastaveniProgramu np = NactiNastaveniProgramu(v);
-    const Datum datum = v.datum.value_or(Dnes());
+    std::optional<VstupABO> abo;
+    if (v.vstup != "-" && FormatUVstupu(v) == FormatVstupu::Abo) {
+        abo.emplace();
+        try {
+            RadkyDoTabulky prijemce(abo->tabulka);
+            abo->soubor = CtiABO(prijemce, v.vstup);
+        } catch (const Chyba& e) {
+            Hlas(e.what());
+            return ChybaVstupuVystupu;
+        } catch (const std::bad_alloc&) {
+            Hlas(NedostatekPameti(v));
+            return ChybaVstupuVystupu;
+        }
+        if (!np.chyba) {
+            PorovnejUcetKlienta(abo->soubor, np.nastaveni.CisloUctu);
+        }
+    }
+    const Datum datum =
+        v.datum.value_or(abo && abo->soubor.splatnost ? *abo->soubor.splatnost : Dnes());
     const NactenySeznamBank banky = NactiSeznamBank(SlozkaProgramu());
     const std::string cesta = v.vystup.value_or(DatumIso(datum) + ".abo");
+    std::size_t chybySouboru = 0; // of the ABO file read, which --check reports
+    std::size_t upozorneniSouboru = 0;
+    if (abo) {
+        std::string text;
+        for (const auto& z : abo->soubor.zjisteni) {
+            const bool chyba = z.zavaznost == Zavaznost::Chyba;
+            chybySouboru += chyba;
+            upozorneniSouboru += !chyba;
+            text += v.kontrola ? "soubor ABO, " : "Upozornění: soubor ABO, ";
+            PridejBezRidicich(text, PopisZjisteni(z));
+            text += '\n';
+        }
+        std::cerr << text;
+        if (abo->soubor.pocetPrikazu == 0) {
+            Hlas(HlaseniPrazdnySoubor);
+        }
+    }
 
     // Reading errors first, then the settings, then the batch: the rows are checked and written
     // as they are read, or kept for the full list of problems.
@@ -231,7 +275,13 @@ int Spust(const Volby& v) {
     }
     try {
         std::optional<std::string> hlaseni;
-        if (v.kontrola) {
+        if (abo && v.kontrola) {
+            tabulka = std::move(abo->tabulka);
+        } else if (abo) {
+            for (std::size_t i = 0; vystup && i < abo->tabulka.PocetRadku(); ++i) {
+                vystup->Radek(abo->tabulka.Pohled(i));
+            }
+        } else if (v.kontrola) {
             NactiVstup(v, tabulka);
         } else if (vystup) {
             hlaseni = CtiVstup(v, *vystup);
@@ -259,7 +309,7 @@ int Spust(const Volby& v) {
         Hlas(banky.poznamka);
     }
     if (v.kontrola) {
-        return VypisKontrolu(tabulka, np.nastaveni, np.cesta, datum, banky.seznam);
+        return VypisKontrolu(tabulka, np.nastaveni, np.cesta, datum, banky.seznam, chybySouboru);
     }
     if (const auto chyba = vystup->Odmitnuti()) {
         Hlas(chyba->zprava);
@@ -280,7 +330,7 @@ int Spust(const Volby& v) {
         }
     });
     std::cerr << text;
-    if (v.prisne && upozorneni > 0) {
+    if (v.prisne && upozorneni + upozorneniSouboru + chybySouboru > 0) {
         std::cerr << "S volbou --strict se upozornění berou jako chyby; nic se nezapsalo.\n";
         return NeprosloKontrolou;
     }

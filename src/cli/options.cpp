@@ -7,11 +7,11 @@ const char* const Napoveda =
 Převede dávku příkazů k úhradě na soubor ABO pro internetové bankovnictví.
 
   VSTUP                 soubor s příkazy; „-“ čte text oddělený tabulátory ze standardního vstupu
-  -f, --format FORMÁT   xml, json, csv (text oddělený tabulátory) nebo isdoc (faktura ISDOC,
-                        .isdoc i .isdocx: jeden příkaz z jejích platebních údajů); bez volby
-                        podle přípony: .xml, .json, .isdoc a .isdocx, jinak text oddělený
-                        tabulátory
-  -d, --date RRRR-MM-DD datum splatnosti dávky; bez volby dnešní
+  -f, --format FORMÁT   xml, json, csv (text oddělený tabulátory), isdoc (faktura ISDOC,
+                        .isdoc i .isdocx: jeden příkaz z jejích platebních údajů) nebo abo
+                        (soubor ABO, např. z jiného programu); bez volby podle přípony: .xml,
+                        .json, .isdoc a .isdocx, .abo a .kpc, jinak text oddělený tabulátory
+  -d, --date RRRR-MM-DD datum splatnosti dávky; bez volby dnešní (u souboru ABO jeho vlastní)
   -s, --settings SOUBOR soubor nastavení; bez volby „Halvek.ini“ vedle programu (převezme
                         „Trensa.ini“ stejně jako program)
   -o, --output SOUBOR   soubor ABO; bez volby RRRR-MM-DD.abo (datum splatnosti) v aktuální složce;
@@ -50,7 +50,10 @@ FormatVstupu CtiFormat(const std::string& text) {
     if (text == "isdoc") {
         return FormatVstupu::Isdoc;
     }
-    throw ChybaPouziti{"Neznámý formát „" + text + "“: zadejte xml, json, csv nebo isdoc."};
+    if (text == "abo") {
+        return FormatVstupu::Abo;
+    }
+    throw ChybaPouziti{"Neznámý formát „" + text + "“: zadejte xml, json, csv, isdoc nebo abo."};
 }
 
 } // namespace

@@ -360,6 +360,8 @@ inline SouborABO CtiABO(std::string_view bajty) {
     } else if (skupina.Delka() == 24) {
         skupina.Mezera(2);
         o = 3;
+    } else if (skupina.Delka() == 23 && s.kodBankyKlienta == "0300") {
+        o = 2; // ČSOB's single orders: "2 SUMA DDMMRR"
     } else {
         skupina.Chyba("hlavička skupiny má " + std::to_string(skupina.Delka()) +
                       " znaků, čekám 41 (s účtem klienta) nebo 24 (bez něj)");

@@ -477,10 +477,8 @@ TEST(CteniABO, EveryExportedFieldIsItsOrder) {
 }
 
 // Fio describes the accounting-file line as "1 1501 SSSPPB 2010": SSS the file's number from 001,
-// PPB zeros. The file has "001001" there for every bank.
+// PPB zeros.
 TEST(CteniABO, FioFileNumberIsFollowedByZeros) {
-    GTEST_SKIP() << "the writer puts 001001 (B = 1) where Fio asks for zeros after the file's "
-                    "number; left for a decision, the writer is not changed here";
     test::SFormatem f(test::CeskyFormat);
     for (const char* banka : {"2010", "8330"}) {
         const test::VysledekExportu v =

@@ -245,8 +245,8 @@ TEST(RadkyABO, AccountingFileLineCarriesTheClientsBankCode) {
         const char* radek;
     } pripady[] = {
         {"0800", 0, "1 1501 001001 0800"}, {"800", 0, "1 1501 001001 0800"},
-        {"0100", 0, "1 1501 001001 0100"}, {"2010", 0, "1 1501 001001 2010"},
-        {"300", 1, "1 1502 001001 0300"},
+        {"0100", 0, "1 1501 001001 0100"}, {"2010", 0, "1 1501 001000 2010"},
+        {"8330", 1, "1 1502 001000 8330"}, {"300", 1, "1 1502 001001 0300"},
     };
     for (const auto& p : pripady) {
         Nastaveni n = Klient();
@@ -257,10 +257,11 @@ TEST(RadkyABO, AccountingFileLineCarriesTheClientsBankCode) {
             ASSERT_GE(radky.size(), 2u) << p.kod;
             const std::string& r = radky[1];
             EXPECT_EQ(r, p.radek) << p.kod;
-            // The fields where a bank reads them: kind of data, file numbers, bank code.
+            // The fields where a bank reads them: kind of data, file numbers (Fio's number is
+            // followed by zeros), bank code.
             ASSERT_EQ(r.size(), 18u);
             EXPECT_EQ(r.substr(2, 4), p.druhDat ? "1502" : "1501");
-            EXPECT_EQ(r.substr(7, 6), "001001");
+            EXPECT_EQ(r.substr(7, 6), std::string(p.radek).substr(7, 6));
             EXPECT_EQ(std::stoi(r.substr(14, 4)), std::stoi(p.kod));
         }
     }

@@ -323,7 +323,8 @@ std::vector<std::string> Hlavicky(const Datum& datum, const TINI& ini) {
                     DoplnNulamiVlevo(ini.CisloKlienta, 10) + "001001" + OpakujZnak('0', 12));
     // The client's own bank code: the banks that read this field take theirs (Komerční banka
     // refuses any other), and 0800 stays 0800.
-    radky.push_back("1 " + std::to_string(1501 + static_cast<long long>(ini.DruhDat)) + " 001001 " +
+    radky.push_back("1 " + std::to_string(1501 + static_cast<long long>(ini.DruhDat)) + " " +
+                    PravidlaProKod(ini.SmerovyKod).cisloUcetnihoSouboru + " " +
                     DoplnNulamiVlevo(ini.SmerovyKod, 4));
     return radky;
 }
@@ -420,7 +421,8 @@ void VytvorABOJednaPolozka(const Datum& datum, const TINI& ini,
                            const std::vector<TPolozka>& polozky, double celkem,
                            std::vector<std::string>& radky) {
     radky = Hlavicky(datum, ini);
-    radky.push_back("2  " + CelkemVHalerich(celkem) + " " + DatumABO(datum));
+    radky.push_back((PravidlaProKod(ini.SmerovyKod).skupinaJednohoBezMezery ? "2 " : "2  ") +
+                    CelkemVHalerich(celkem) + " " + DatumABO(datum));
     if (!polozky.empty()) {
         std::string r = FormatujUcet(ini.CisloUctu) + " ";
         r += RadekPolozky(ini, polozky.front());

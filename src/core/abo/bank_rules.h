@@ -11,6 +11,12 @@ struct PravidlaBanky {
     // The payee's message after "AV:", and no message for the sender: the bank has none, and a
     // "|" would start another line of the payee's message.
     bool zpravaPoAV = false;
+    // The file number and what follows it in the line "1 …": Fio's description has the number
+    // 001 followed by zeros.
+    const char* cisloUcetnihoSouboru = "001001";
+    // The group line of a file of one order without the empty account field: "2 SUMA DATE",
+    // as ČSOB describes it, not "2  SUMA DATE".
+    bool skupinaJednohoBezMezery = false;
 };
 
 // The rules for a bank code as the settings hold it ("300" is 0300); the general layout for a

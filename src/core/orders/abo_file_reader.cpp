@@ -7,6 +7,7 @@
 #include "error.h"
 #include "files.h"
 #include "message_text.h"
+#include "tab_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -368,6 +369,29 @@ SouborABO CtiABO(PrijemceRadku& prijemce, const std::string& cesta) {
         cteni.Kus(kus);
     }
     return cteni.Konec();
+}
+
+std::optional<std::string> HlaseniSouboruABO(const SouborABO& soubor) {
+    if (soubor.pocetPrikazu == 0) {
+        return std::string(HlaseniPrazdnySoubor);
+    }
+    std::string text;
+    for (const auto& z : soubor.zjisteni) {
+        text += (text.empty() ? "" : "\n") + std::string("Soubor ABO, ") + PopisZjisteni(z);
+    }
+    if (soubor.vynechanoZjisteni > 0) {
+        text += "\n… a " + std::to_string(soubor.vynechanoZjisteni) + " dalších.";
+    }
+    return text.empty() ? std::nullopt : std::optional<std::string>(text);
+}
+
+std::optional<std::string> CtiABOJakoVstup(PrijemceRadku& prijemce, const std::string& cesta) {
+    return HlaseniSouboruABO(CtiABO(prijemce, cesta));
+}
+
+std::optional<std::string> NactiABO(TabulkaPrikazu& tabulka, const std::string& cesta) {
+    RadkyDoTabulky prijemce(tabulka);
+    return CtiABOJakoVstup(prijemce, cesta);
 }
 
 void PorovnejUcetKlienta(SouborABO& soubor, std::string_view ucetNastaveni) {

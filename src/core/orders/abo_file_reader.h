@@ -46,6 +46,13 @@ std::string PopisZjisteni(const SouborABO::Zjisteni& z);
 SouborABO CtiABOZTextu(PrijemceRadku& prijemce, std::string_view bajty, const std::string& kdo);
 SouborABO CtiABO(PrijemceRadku& prijemce, const std::string& cesta);
 
+// The readers' interface (see readers.h): the orders appended or handed over; the message is
+// what is wrong with the file, a line each ("Soubor ABO, řádek 3: …"), or that it holds no order.
+std::optional<std::string> NactiABO(TabulkaPrikazu& tabulka, const std::string& cesta);
+std::optional<std::string> CtiABOJakoVstup(PrijemceRadku& prijemce, const std::string& cesta);
+// The same message for what was read.
+std::optional<std::string> HlaseniSouboruABO(const SouborABO& soubor);
+
 // A warning when the file's client account is not the settings' one.
 void PorovnejUcetKlienta(SouborABO& soubor, std::string_view ucetNastaveni);
 

@@ -1,5 +1,6 @@
 #include "readers.h"
 
+#include "abo_file_reader.h"
 #include "isdoc_reader.h"
 #include "json_reader.h"
 #include "tab_text.h"
@@ -29,6 +30,7 @@ const Ctecka Ctecky[] = {
     {NactiJSON, CtiJSON},
     {NactiCSV, CtiCSV},
     {NactiISDOC, CtiISDOC},
+    {NactiABO, CtiABOJakoVstup},
 };
 
 const Ctecka& CteckaFormatu(FormatVstupu format) {
@@ -60,6 +62,9 @@ FormatVstupu FormatPodlePripony(std::string_view cesta) {
     }
     if (KonciNa(cesta, ".isdoc") || KonciNa(cesta, ".isdocx")) {
         return FormatVstupu::Isdoc;
+    }
+    if (KonciNa(cesta, ".abo") || KonciNa(cesta, ".kpc")) {
+        return FormatVstupu::Abo;
     }
     return FormatVstupu::Csv;
 }

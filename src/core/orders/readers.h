@@ -11,10 +11,10 @@ namespace halvek {
 
 // The formats of orders the program reads, and which reader reads which: for the window, the
 // converter and the tests alike.
-enum class FormatVstupu { Xml, Json, Csv, Isdoc };
+enum class FormatVstupu { Xml, Json, Csv, Isdoc, Abo };
 
 // By the file's extension, in any letter case: ".xml", ".json", ".isdoc" and ".isdocx" (ISDOC
-// invoices), anything else tab-separated text.
+// invoices), ".abo" and ".kpc" (bank files read back), anything else tab-separated text.
 FormatVstupu FormatPodlePripony(std::string_view cesta);
 
 // Reads a whole file of the format into the table: where the format allows, the whole file is
