@@ -10,6 +10,7 @@
 #include "file_parts.h"
 #include "files.h"
 #include "interrupt.h"
+#include "isdoc_batch.h"
 #include "message_text.h"
 #include "options.h"
 #include "order_table.h"
@@ -189,56 +190,118 @@ int VypisVstup(const Volby& v) {
     return Hotovo;
 }
 
-// An ABO file read back, whole (a bank's file is small): its due date may be the batch's, and
-// what is wrong with it is said before the batch's own problems.
-struct VstupABO {
+// Inputs read whole before the batch is made: an ABO file read back (a bank's file is small),
+// whose due date may be the batch's and whose faults are said first, or ISDOC invoices, read
+// one by one so that each one that cannot be paid is named.
+struct PredemNacteno {
     TabulkaPrikazu tabulka;
-    SouborABO soubor;
+    std::optional<Datum> splatnost;
+    std::string hlaseni;   // a line each, with its ending
+    std::size_t chyby = 0; // of the ABO file, which --check reports
+    std::size_t upozorneni = 0;
+    std::size_t odmitnuto = 0; // invoices that give no order
 };
 
+// Whether the inputs are invoices: several inputs, a folder, or ISDOC by name or option. Throws
+// ChybaPouziti when several inputs are not all invoices or folders.
+bool JsouFaktury(const Volby& v) {
+    if (v.vstup == "-") {
+        return false;
+    }
+    if (v.vstupy.size() == 1) {
+        return FormatUVstupu(v) == FormatVstupu::Isdoc || JeSlozka(v.vstup);
+    }
+    for (const std::string& vstup : v.vstupy) {
+        if (!v.format && !JeSlozka(vstup) && FormatPodlePripony(vstup) != FormatVstupu::Isdoc) {
+            throw ChybaPouziti{"Víc vstupů najednou lze zadat jen u faktur ISDOC (.isdoc, .isdocx) "
+                               "a složek s nimi; „" +
+                               vstup + "“ mezi ně nepatří."};
+        }
+    }
+    return true;
+}
+
+std::optional<PredemNacteno> NactiPredem(const Volby& v, const NastaveniProgramu& np) {
+    if (v.vstup == "-") {
+        return std::nullopt;
+    }
+    PredemNacteno p;
+    RadkyDoTabulky prijemce(p.tabulka);
+    if (JsouFaktury(v)) {
+        const DavkaFaktur davka =
+            CtiFaktury(SouboryFaktur(v.vstupy), v.datum.value_or(Dnes()), prijemce);
+        for (const std::string& u : davka.upozorneni) {
+            p.hlaseni += "Upozornění: ";
+            PridejBezRidicich(p.hlaseni, u);
+            p.hlaseni += '\n';
+        }
+        for (const std::string& o : davka.odmitnute) {
+            PridejBezRidicich(p.hlaseni, o);
+            p.hlaseni += '\n';
+        }
+        p.upozorneni = davka.upozorneni.size();
+        p.odmitnuto = davka.odmitnute.size();
+        if (davka.prikazu == 0 && davka.odmitnute.empty()) {
+            p.hlaseni += std::string("Zadané vstupy neobsahují žádnou fakturu k zaplacení.\n");
+        }
+        return p;
+    }
+    if (FormatUVstupu(v) != FormatVstupu::Abo) {
+        return std::nullopt;
+    }
+    SouborABO soubor = CtiABO(prijemce, v.vstup);
+    if (!np.chyba) {
+        PorovnejUcetKlienta(soubor, np.nastaveni.CisloUctu);
+    }
+    p.splatnost = soubor.splatnost;
+    for (const auto& z : soubor.zjisteni) {
+        const bool chyba = z.zavaznost == Zavaznost::Chyba;
+        p.chyby += chyba;
+        p.upozorneni += !chyba;
+        p.hlaseni += v.kontrola ? "soubor ABO, " : "Upozornění: soubor ABO, ";
+        PridejBezRidicich(p.hlaseni, PopisZjisteni(z));
+        p.hlaseni += '\n';
+    }
+    if (soubor.pocetPrikazu == 0) {
+        p.hlaseni += std::string(HlaseniPrazdnySoubor) + "\n";
+    }
+    return p;
+}
+
 int Spust(const Volby& v) {
-    if (v.tabulka) {
+    const NastaveniProgramu np = NactiNastaveniProgramu(v);
+    std::optional<PredemNacteno> predem;
+    try {
+        predem = NactiPredem(v, np);
+    } catch (const ChybaPouziti& e) {
+        Hlas("halvek-abo: " + e.zprava);
+        return ChybnePouziti;
+    } catch (const Chyba& e) {
+        Hlas(e.what());
+        return ChybaVstupuVystupu;
+    } catch (const std::bad_alloc&) {
+        Hlas(NedostatekPameti(v));
+        return ChybaVstupuVystupu;
+    }
+    if (predem) {
+        std::cerr << predem->hlaseni;
+        if (v.tabulka) {
+            VypisTabulku(predem->tabulka);
+            return predem->odmitnuto > 0 ? ChybaVstupuVystupu : Hotovo;
+        }
+        if (predem->odmitnuto > 0) {
+            Hlas("Nic se nezapsalo: faktury, které nelze zaplatit, vynechte, nebo je přesuňte "
+                 "jinam.");
+            return ChybaVstupuVystupu;
+        }
+    } else if (v.tabulka) {
         return VypisVstup(v);
     }
-    const NastaveniProgramu np = NactiNastaveniProgramu(v);
-    std::optional<VstupABO> abo;
-    if (v.vstup != "-" && FormatUVstupu(v) == FormatVstupu::Abo) {
-        abo.emplace();
-        try {
-            RadkyDoTabulky prijemce(abo->tabulka);
-            abo->soubor = CtiABO(prijemce, v.vstup);
-        } catch (const Chyba& e) {
-            Hlas(e.what());
-            return ChybaVstupuVystupu;
-        } catch (const std::bad_alloc&) {
-            Hlas(NedostatekPameti(v));
-            return ChybaVstupuVystupu;
-        }
-        if (!np.chyba) {
-            PorovnejUcetKlienta(abo->soubor, np.nastaveni.CisloUctu);
-        }
-    }
-    const Datum datum =
-        v.datum.value_or(abo && abo->soubor.splatnost ? *abo->soubor.splatnost : Dnes());
+    const Datum datum = v.datum.value_or(predem && predem->splatnost ? *predem->splatnost : Dnes());
     const NactenySeznamBank banky = NactiSeznamBank(SlozkaProgramu());
     const std::string cesta = v.vystup.value_or(DatumIso(datum) + ".abo");
-    std::size_t chybySouboru = 0; // of the ABO file read, which --check reports
-    std::size_t upozorneniSouboru = 0;
-    if (abo) {
-        std::string text;
-        for (const auto& z : abo->soubor.zjisteni) {
-            const bool chyba = z.zavaznost == Zavaznost::Chyba;
-            chybySouboru += chyba;
-            upozorneniSouboru += !chyba;
-            text += v.kontrola ? "soubor ABO, " : "Upozornění: soubor ABO, ";
-            PridejBezRidicich(text, PopisZjisteni(z));
-            text += '\n';
-        }
-        std::cerr << text;
-        if (abo->soubor.pocetPrikazu == 0) {
-            Hlas(HlaseniPrazdnySoubor);
-        }
-    }
+    const std::size_t chybySouboru = predem ? predem->chyby : 0;
+    const std::size_t upozorneniSouboru = predem ? predem->upozorneni : 0;
 
     // Reading errors first, then the settings, then the batch: the rows are checked and written
     // as they are read, or kept for the full list of problems.
@@ -275,11 +338,11 @@ int Spust(const Volby& v) {
     }
     try {
         std::optional<std::string> hlaseni;
-        if (abo && v.kontrola) {
-            tabulka = std::move(abo->tabulka);
-        } else if (abo) {
-            for (std::size_t i = 0; vystup && i < abo->tabulka.PocetRadku(); ++i) {
-                vystup->Radek(abo->tabulka.Pohled(i));
+        if (predem && v.kontrola) {
+            tabulka = std::move(predem->tabulka);
+        } else if (predem) {
+            for (std::size_t i = 0; vystup && i < predem->tabulka.PocetRadku(); ++i) {
+                vystup->Radek(predem->tabulka.Pohled(i));
             }
         } else if (v.kontrola) {
             NactiVstup(v, tabulka);

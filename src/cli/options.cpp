@@ -1,12 +1,18 @@
 #include "options.h"
 
+#include <algorithm>
+
 namespace halvek::cli {
 
 const char* const Napoveda =
     R"(Použití: halvek-abo [volby] VSTUP
+       halvek-abo [volby] FAKTURA.isdoc… | SLOŽKA…
 Převede dávku příkazů k úhradě na soubor ABO pro internetové bankovnictví.
 
   VSTUP                 soubor s příkazy; „-“ čte text oddělený tabulátory ze standardního vstupu
+  FAKTURA, SLOŽKA       faktury ISDOC, jeden příkaz z každé; složka dá všechny své soubory
+                        .isdoc a .isdocx; faktura, kterou nelze zaplatit, je ohlášena a nezapíše
+                        se nic
   -f, --format FORMÁT   xml, json, csv (text oddělený tabulátory), isdoc (faktura ISDOC,
                         .isdoc i .isdocx: jeden příkaz z jejích platebních údajů) nebo abo
                         (soubor ABO, např. z jiného programu); bez volby podle přípony: .xml,
@@ -89,10 +95,10 @@ Volby CtiVolby(const std::vector<std::string>& argumenty) {
             }
         };
         if (jenOperandy || a == "-" || a.empty() || a[0] != '-') {
-            if (maVstup) {
-                throw ChybaPouziti{"Zadejte jen jeden vstupní soubor."};
+            if (!maVstup) {
+                v.vstup = argumenty[i];
             }
-            v.vstup = argumenty[i];
+            v.vstupy.push_back(argumenty[i]);
             maVstup = true;
         } else if (a == "--") {
             bezHodnoty();
@@ -157,6 +163,12 @@ Volby CtiVolby(const std::vector<std::string>& argumenty) {
     if (v.rozdelit && v.vystup == "-") {
         throw ChybaPouziti{"Volba --split zapisuje několik souborů: zadejte u -o název souboru, "
                            "ne standardní výstup."};
+    }
+    if (v.vstupy.size() > 1 && v.format && *v.format != FormatVstupu::Isdoc) {
+        throw ChybaPouziti{"Víc vstupů najednou lze zadat jen u faktur ISDOC."};
+    }
+    if (v.vstupy.size() > 1 && std::find(v.vstupy.begin(), v.vstupy.end(), "-") != v.vstupy.end()) {
+        throw ChybaPouziti{"Standardní vstup („-“) nelze spojit s dalšími vstupy."};
     }
     if (v.vstup == "-" && v.format && *v.format != FormatVstupu::Csv) {
         throw ChybaPouziti{"Ze standardního vstupu lze číst jen text oddělený tabulátory."};

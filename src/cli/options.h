@@ -10,7 +10,8 @@
 namespace halvek::cli {
 
 struct Volby {
-    std::string vstup;
+    std::string vstup;                  // the first input
+    std::vector<std::string> vstupy;    // all of them: several only for ISDOC invoices
     std::optional<FormatVstupu> format; // by the file's extension when not given
     std::optional<Datum> datum;         // today when not given
     std::optional<std::string> nastaveni;

@@ -61,4 +61,69 @@ TEST(PrevodFaktury, InvoiceBecomesAnAboFileOfOneOrder) {
         << Precti(slozka.Cesta(".stderr"));
 }
 
+// Several invoices and a folder of them make one batch, an order each, in the order given (a
+// folder's by name); one overdue is a warning; one that cannot be paid is named and nothing is
+// written; other files cannot join invoices.
+TEST(PrevodFaktury, SeveralInvoicesAndAFolderMakeOneBatch) {
+    DocasnaSlozka slozka;
+    const std::string firma = Data + "abo/firma.ini";
+    const std::filesystem::path faktury = halvek::test::CestaZUtf8(slozka.Cesta("faktury"));
+    std::filesystem::create_directory(faktury);
+    for (const char* f : {"faktura_iban.isdoc", "faktura.isdocx"}) {
+        std::filesystem::copy_file(halvek::test::CestaZUtf8(Data + "isdoc/" + f), faktury / f);
+    }
+    halvek::test::Zapis(slozka.Cesta("faktury/poznamka.txt"), "nic");
+    EXPECT_EQ(Prevod(slozka, {"-d", "2025-06-10", "-s", firma, "--table", "faktury",
+                              Data + "isdoc/faktura_ucet.isdoc"}),
+              0)
+        << Precti(slozka.Cesta(".stderr"));
+    const std::string radek = "19-2000145399\t0800\t12100,50\t20250147\t0308\t77"
+                              "\tFaktura FV2025-0147, Kovárna Šťastný s.r.o.\n";
+    EXPECT_EQ(Precti(slozka.Cesta(".stdout")), radek + radek + radek);
+
+    EXPECT_EQ(Prevod(slozka, {"-d", "2025-06-11", "-s", firma, "-o", "f.abo", "faktury"}), 0);
+    const std::string chyby = Precti(slozka.Cesta(".stderr"));
+    EXPECT_NE(chyby.find("Upozornění: Faktura „faktury/faktura.isdocx“ je po splatnosti: byla "
+                         "splatná 10. 6. 2025, dávka má datum 11. 6. 2025."),
+              std::string::npos)
+        << chyby;
+    EXPECT_NE(Precti(slozka.Cesta("f.abo")).find("2 000019-1122334455 00000002420100 110625"),
+              std::string::npos);
+
+    EXPECT_EQ(Prevod(slozka, {"-d", "2025-06-10", "-s", firma, "-o", "g.abo", "faktury",
+                              Data + "isdoc/eur.isdoc"}),
+              3);
+    EXPECT_FALSE(std::filesystem::exists(halvek::test::CestaZUtf8(slozka.Cesta("g.abo"))));
+    EXPECT_NE(Precti(slozka.Cesta(".stderr")).find("Nic se nezapsalo"), std::string::npos);
+
+    EXPECT_EQ(Prevod(slozka, {"-s", firma, "-o", "g.abo", "faktury", "faktury/poznamka.txt"}), 2);
+    EXPECT_NE(Precti(slozka.Cesta(".stderr")).find("„faktury/poznamka.txt“ mezi ně nepatří"),
+              std::string::npos)
+        << Precti(slozka.Cesta(".stderr"));
+}
+
+// An ABO file made elsewhere: checked (a wrong group total fails the check with its line),
+// listed, and written again with its own due date, the total made right.
+TEST(PrevodABO, FileMadeElsewhereIsCheckedAndWrittenAgain) {
+    DocasnaSlozka slozka;
+    const std::string firma = Data + "abo/firma.ini";
+    std::string dva = Precti(Data + "abo/dva.abo");
+    const std::string spravny = dva;
+    dva.replace(dva.find("00000000175050"), 14, "00000000175000");
+    halvek::test::Zapis(slozka.Cesta("cizi.kpc"), dva);
+    EXPECT_EQ(Prevod(slozka, {"-s", firma, "--check", "cizi.kpc"}), 1);
+    EXPECT_NE(Precti(slozka.Cesta(".stderr"))
+                  .find("soubor ABO, řádek 3: součet skupiny 1750,00 nesouhlasí se součtem jejích "
+                        "příkazů 1750,50; banka by soubor odmítla"),
+              std::string::npos)
+        << Precti(slozka.Cesta(".stderr"));
+    EXPECT_EQ(Prevod(slozka, {"-s", firma, "--table", "cizi.kpc"}), 0);
+    EXPECT_EQ(Precti(slozka.Cesta(".stdout")),
+              "123456789\t0100\t1500,00\t2025001\t0308\t\tFaktura 2025001\n"
+              "35-987654321\t0300\t250,50\t77\t\t12\tNájem  červen \n");
+    EXPECT_EQ(Prevod(slozka, {"-s", firma, "-o", "opraveny.abo", "cizi.kpc"}), 0);
+    EXPECT_EQ(Precti(slozka.Cesta("opraveny.abo")), spravny);
+    EXPECT_EQ(Prevod(slozka, {"-s", firma, "-o", "opraveny.abo", "--strict", "cizi.kpc"}), 1);
+}
+
 } // namespace

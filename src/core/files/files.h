@@ -129,6 +129,12 @@ extern std::size_t NejvetsiVstup;
 
 bool SouborExistuje(const std::string& cesta);
 
+bool JeSlozka(const std::string& cesta);
+
+// The names of the files (not folders) in a folder, in no particular order; throws Chyba naming
+// the folder when it cannot be read.
+std::vector<std::string> SouboryVeSlozce(const std::string& slozka);
+
 // Removes a file; false when it could not be removed.
 bool SmazSoubor(const std::string& cesta);
 

@@ -427,6 +427,28 @@ bool SouborExistuje(const std::string& cesta) {
     return ::stat(cesta.c_str(), &info) == 0;
 }
 
+bool JeSlozka(const std::string& cesta) {
+    struct stat info {};
+    return ::stat(cesta.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::vector<std::string> SouboryVeSlozce(const std::string& slozka) {
+    DIR* d = ::opendir(slozka.c_str());
+    if (!d) {
+        throw Chyba(Chybne("Nelze číst složku", slozka, errno));
+    }
+    std::vector<std::string> jmena;
+    const std::string zaklad = slozka.empty() || slozka.back() == '/' ? slozka : slozka + "/";
+    while (const dirent* polozka = ::readdir(d)) {
+        struct stat info {};
+        if (::stat((zaklad + polozka->d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            jmena.emplace_back(polozka->d_name);
+        }
+    }
+    ::closedir(d);
+    return jmena;
+}
+
 bool SmazSoubor(const std::string& cesta) {
     return ::unlink(cesta.c_str()) == 0;
 }

@@ -472,6 +472,29 @@ bool SouborExistuje(const std::string& cesta) {
     return ::GetFileAttributesW(ProSystem(cesta).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool JeSlozka(const std::string& cesta) {
+    const DWORD atributy = ::GetFileAttributesW(ProSystem(cesta).c_str());
+    return atributy != INVALID_FILE_ATTRIBUTES && (atributy & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::vector<std::string> SouboryVeSlozce(const std::string& slozka) {
+    const std::string zaklad =
+        slozka.empty() || slozka.back() == '/' || slozka.back() == '\\' ? slozka : slozka + "\\";
+    WIN32_FIND_DATAW nalez{};
+    const HANDLE hledani = ::FindFirstFileW(ProSystem(zaklad + "*").c_str(), &nalez);
+    if (hledani == INVALID_HANDLE_VALUE) {
+        throw Chyba(Chybne("Nelze číst složku", slozka, CisloChyby(::GetLastError())));
+    }
+    std::vector<std::string> jmena;
+    do {
+        if (!(nalez.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            jmena.push_back(windows::Utf8(nalez.cFileName));
+        }
+    } while (::FindNextFileW(hledani, &nalez));
+    ::FindClose(hledani);
+    return jmena;
+}
+
 bool SmazSoubor(const std::string& cesta) {
     return ::DeleteFileW(ProSystem(cesta).c_str()) != 0;
 }
