@@ -7,6 +7,7 @@
 #include "checks.h"
 #include "cp1250.h"
 #include "export.h"
+#include "iban.h"
 #include "stream_export.h"
 
 #include <optional>
@@ -64,6 +65,16 @@ inline VysledekExportu OdkazovyExport(const TabulkaPrikazu& t, const Nastaveni& 
     for (const RadekPrikazu& r : radky) {
         castky.push_back(UpravCastku(r[PoleCastka - 1]));
         halere += HalereProSoubor(castky.back());
+    }
+    // An account cell holding an IBAN is the account and bank code it carries.
+    for (RadekPrikazu& r : radky) {
+        std::string chyba;
+        if (const auto iban = VypadaJakoIban(r[0]) ? UcetZIban(r[0], chyba) : std::nullopt) {
+            r[0] = iban->ucet;
+            if (r[1].find_first_not_of(" \t") == std::string::npos) {
+                r[1] = iban->kodBanky;
+            }
+        }
     }
     std::vector<TPolozka> polozky;
     for (std::size_t i = 0; i < radky.size(); ++i) {

@@ -262,7 +262,7 @@ std::string Nazev(const std::filesystem::path& p) {
     return test::Utf8(p.filename());
 }
 
-std::set<std::string> SouboryVeSlozce(const std::string& slozka) {
+std::set<std::string> ObsahSlozky(const std::string& slozka) {
     std::set<std::string> v;
     for (const auto& e : std::filesystem::directory_iterator(test::CestaZUtf8(slozka))) {
         v.insert(Nazev(e.path()));
@@ -522,7 +522,7 @@ TEST(CteniABO, SplitFilesReadBackCompleteAndInOrder) {
             for (std::size_t k = 1; k <= casti; ++k) {
                 cekam.insert(Nazev(test::CestaZUtf8(CestaCasti(cesta, k))));
             }
-            EXPECT_EQ(SouboryVeSlozce(d.Slozka()), cekam);
+            EXPECT_EQ(ObsahSlozky(d.Slozka()), cekam);
             std::size_t od = 0;
             for (std::size_t k = 1; k <= casti; ++k) {
                 SCOPED_TRACE("soubor " + std::to_string(k));
@@ -565,7 +565,7 @@ TEST(CteniABO, SplitBatchIsWrittenWholeOrNotAtAll) {
         prikazy.push_back({"2000145399", "", "5", "", "", "", ""});
         const Zapsano z = ExportujDoCasti(prikazy, n, cesta, 7);
         EXPECT_NE(z.chyba.find("31"), std::string::npos) << z.chyba;
-        EXPECT_EQ(SouboryVeSlozce(d.Slozka()), std::set<std::string>{"davka-2.abo"});
+        EXPECT_EQ(ObsahSlozky(d.Slozka()), std::set<std::string>{"davka-2.abo"});
         EXPECT_EQ(test::Precti(CestaCasti(cesta, 2)), "starší dávka");
     }
     {
@@ -592,7 +592,7 @@ TEST(CteniABO, SplitBatchIsWrittenWholeOrNotAtAll) {
             EXPECT_NE(z.chyba.find(CestaCasti(cesta, static_cast<std::size_t>(p.selze))),
                       std::string::npos)
                 << z.chyba;
-            EXPECT_EQ(SouboryVeSlozce(d.Slozka()), p.zbyde);
+            EXPECT_EQ(ObsahSlozky(d.Slozka()), p.zbyde);
             if (!p.zbyde.empty()) {
                 EXPECT_EQ(test::Precti(CestaCasti(cesta, 1)), "starší dávka");
             }

@@ -3,6 +3,8 @@
 #include "checks.h"
 #include "cp1250.h"
 #include "error.h"
+#include "export_support.h"
+#include "iban.h"
 #include "test_support.h"
 #include "working_days.h"
 
@@ -11,6 +13,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <tuple>
 
 using namespace halvek;
 using halvek::test::Tabulka;
@@ -471,4 +474,65 @@ TEST(RejstrikPlateb, ManyRowsOfOnePayment) {
     // A row added back before the earliest leads again, and says whom it replaced.
     EXPECT_EQ(r.Pridej(0, klic, 10000).bylPrvni, std::optional<std::size_t>(1));
     EXPECT_EQ(r.PrvniStejna(1), std::optional<std::size_t>(0));
+}
+
+// An account cell holding a Czech IBAN is the account and bank code it carries: checked, marked
+// where it is wrong, and written as the account; the same payment by account and by IBAN is one.
+TEST(ZkontrolujDavku, IbanInTheAccountCell) {
+    const std::string iban = "CZ65 0800 0000 1920 0014 5399";
+    const struct {
+        std::string ucet;
+        std::string kod;
+        std::string nalez; // empty: none
+    } pripady[] = {
+        {iban, "", ""},
+        {"cz6508000000192000145399", "800", ""},
+        {iban, "0100",
+         "C záznam 1, číslo účtu: kód banky 0800 v IBAN „" + iban +
+             "“ neshoduje se směrovým kódem „0100“."},
+        {"CZ66 0800 0000 1920 0014 5399", "",
+         "C záznam 1, číslo účtu: chybné číslo účtu: IBAN „CZ66 0800 0000 1920 0014 5399“ má "
+         "chybné kontrolní číslice (překlep v čísle?)."},
+        {"DE89 3704 0044 0532 0130 00", "0800",
+         "C záznam 1, číslo účtu: chybné číslo účtu: IBAN „DE89 3704 0044 0532 0130 00“ je účet "
+         "v zahraničí (DE): ABO nese jen tuzemské platby."},
+    };
+    for (const auto& p : pripady) {
+        const auto v = Popisy({S(PoleSmerovyKod, p.kod, S(PoleCisloUctu, p.ucet))});
+        if (p.nalez.empty()) {
+            EXPECT_TRUE(v.empty()) << p.ucet << ": " << (v.empty() ? "" : v[0]);
+        } else {
+            EXPECT_EQ(v, std::vector<std::string>{p.nalez}) << p.ucet;
+        }
+    }
+    // The same payment as the account and bank code of the plain row.
+    const RadekPrikazu ucet = S(PoleCisloUctu, "19-2000145399");
+    EXPECT_EQ(Popisy({S(PoleCisloUctu, iban, S(PoleSmerovyKod, "")), ucet}),
+              std::vector<std::string>{"U záznam 2: stejný příkaz (účet, kód banky, částka a "
+                                       "variabilní symbol) je i v záznamu 1; nezaplatíte jej "
+                                       "dvakrát?"});
+    // Written as the account it carries: the same file as the plain row.
+    test::SFormatem f(test::CeskyFormat);
+    const auto sIbanem = test::Exportuj(Tabulka({S(PoleCisloUctu, iban, S(PoleSmerovyKod, ""))}),
+                                        Klient(), Datum{2025, 6, 10});
+    const auto sUctem = test::Exportuj(Tabulka({ucet}), Klient(), Datum{2025, 6, 10});
+    ASSERT_FALSE(sIbanem.odmitnuti);
+    EXPECT_EQ(sIbanem.bajty, sUctem.bajty);
+    EXPECT_NE(sIbanem.bajty.find("000019-2000145399 000000150000 0000000077 0008000308"),
+              std::string::npos);
+}
+
+// The IBAN of an account, the other way round, as a tooltip shows it to compare with an invoice.
+TEST(IbanZUctu, AccountAndBankCodeGiveTheIban) {
+    EXPECT_EQ(IbanZUctu(19, 2000145399, "0800"), "CZ65 0800 0000 1920 0014 5399");
+    EXPECT_EQ(IbanZUctu(0, 123456789, "100"), "CZ18 0100 0000 0001 2345 6789");
+    for (const auto& [p, c, k] :
+         {std::tuple{19ull, 2000145399ull, "0800"}, std::tuple{35ull, 987654321ull, "0300"},
+          std::tuple{0ull, 2800123456ull, "2010"}}) {
+        const UcetZIbanu u = UcetZIban(IbanZUctu(p, c, k));
+        EXPECT_EQ(u.ucet, (p ? std::to_string(p) + "-" : "") + std::to_string(c));
+        EXPECT_EQ(u.kodBanky, k);
+    }
+    EXPECT_EQ(IbanZUctu(1'000'000, 1, "0800"), "");
+    EXPECT_EQ(IbanZUctu(0, 1, "08x0"), "");
 }

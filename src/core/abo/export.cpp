@@ -6,7 +6,9 @@
 #include "checks.h"
 #include "cp1250.h"
 #include "files.h"
+#include "iban.h"
 #include "number_format.h"
+#include "text_trim.h"
 
 #include <algorithm>
 #include <charconv>
@@ -84,10 +86,28 @@ std::optional<ChybaExportu> ZkontrolujExport(const TabulkaPrikazu& tabulka,
 
 namespace {
 
-// A row's texts as the writer takes them, the amount as Amount text (kept in `castka`).
-TPolozka PolozkaRadku(const PohledRadku& r, std::string& castka) {
-    castka = UpravCastku(r[PoleCastka - 1]);
-    return TPolozka{r[0], r[1], castka, r[3], r[4], r[5], r[6]};
+// What a row's item needs kept while it is written.
+struct TextyPolozky {
+    std::string castka;
+    std::optional<UcetZIbanu> iban;
+};
+
+// A row's texts as the writer takes them: the amount as Amount text, an IBAN as the account and
+// bank code it carries (the checks have verified it).
+TPolozka PolozkaRadku(const PohledRadku& r, TextyPolozky& t) {
+    t.castka = UpravCastku(r[PoleCastka - 1]);
+    TPolozka p{r[0], r[1], t.castka, r[3], r[4], r[5], r[6]};
+    if (VypadaJakoIban(p.CisloUctu)) {
+        std::string chyba;
+        t.iban = UcetZIban(p.CisloUctu, chyba);
+        if (t.iban) {
+            p.CisloUctu = t.iban->ucet;
+            if (Orizni(p.SmerovyKod).empty()) {
+                p.SmerovyKod = t.iban->kodBanky;
+            }
+        }
+    }
+    return p;
 }
 
 void PridejRadek(std::string& bajty, std::string_view radek) {
@@ -106,17 +126,17 @@ void PridejRadek(std::string& bajty, std::string_view radek) {
 } // namespace
 
 void PridejPolozkuABO(std::string& cil, const Nastaveni& nastaveni, const PohledRadku& r) {
-    std::string castka;
-    PridejRadekPolozkyCp1250(cil, nastaveni, PolozkaRadku(r, castka));
+    TextyPolozky t;
+    PridejRadekPolozkyCp1250(cil, nastaveni, PolozkaRadku(r, t));
 }
 
 std::string BajtyJednohoPrikazu(const Nastaveni& nastaveni, const Datum& datum,
                                 const PohledRadku& r) {
-    std::string castka;
-    const std::vector<TPolozka> polozky{PolozkaRadku(r, castka)};
+    TextyPolozky t;
+    const std::vector<TPolozka> polozky{PolozkaRadku(r, t)};
     std::vector<std::string> radky;
     VytvorABOJednaPolozka(datum, nastaveni, polozky,
-                          static_cast<double>(HalereProSoubor(castka)) / 100, radky);
+                          static_cast<double>(HalereProSoubor(t.castka)) / 100, radky);
     std::string bajty;
     for (const std::string& radek : radky) {
         PridejRadek(bajty, radek);

@@ -7,6 +7,7 @@
 #include "clearing_set.h"
 #include "czech_plural.h"
 #include "digits.h"
+#include "iban.h"
 #include "message_text.h"
 #include "text_trim.h"
 #include "utf8.h"
@@ -79,11 +80,30 @@ const Symbol Symboly[] = {
 
 // What the checks read of a row once: the account's parts, a plain amount's hundredths (most
 // amounts are plain; any other text is read by the general rule where it is needed).
+// An account cell holding a Czech IBAN is read as the account and bank code it carries.
 struct CteniRadku {
     std::optional<CastiUctu> ucet;
     std::optional<std::int64_t> setiny;
+    bool jeIban = false;
+    std::optional<UcetZIbanu> iban;
+    std::string chybaIbanu;
+    std::string_view kod; // the bank code the order goes to: the cell's, or else the IBAN's
     explicit CteniRadku(const PohledRadku& r)
-        : ucet(RozlozUcet(r[PoleCisloUctu - 1])), setiny(SetinyProsteCastky(r[PoleCastka - 1])) {}
+        : setiny(SetinyProsteCastky(r[PoleCastka - 1])), kod(r[PoleSmerovyKod - 1]) {
+        const std::string_view text = r[PoleCisloUctu - 1];
+        jeIban = VypadaJakoIban(text);
+        if (!jeIban) {
+            ucet = RozlozUcet(text);
+            return;
+        }
+        iban = UcetZIban(text, chybaIbanu);
+        if (iban) {
+            ucet = RozlozUcet(iban->ucet);
+            if (Orizni(kod).empty()) {
+                kod = iban->kodBanky;
+            }
+        }
+    }
 };
 
 // The refusals of one field that must fit the file, in the export's order of fields; `halere`
@@ -91,9 +111,23 @@ struct CteniRadku {
 std::optional<Nalez> ChybaPole(const PohledRadku& r, std::size_t zaznam, int pole,
                                const CteniRadku& cteni, std::int64_t& halere) {
     const std::string_view ucet = PoleRadku(r, PoleCisloUctu);
-    const std::string_view kod = PoleRadku(r, PoleSmerovyKod);
+    const std::string_view kod = cteni.kod;
     switch (pole) {
     case PoleCisloUctu:
+        if (cteni.jeIban) {
+            if (!cteni.iban) {
+                return ChybaRadku(zaznam, pole, "je",
+                                  "chybné číslo účtu: " + cteni.chybaIbanu + ".");
+            }
+            if (CisliceNejvyse(kod, 4) &&
+                HodnotaCislic(kod) != HodnotaCislic(cteni.iban->kodBanky)) {
+                return ChybaRadku(zaznam, pole, "se",
+                                  "kód banky " + cteni.iban->kodBanky + " v IBAN " +
+                                      Uvozovky(ucet) + " neshoduje se směrovým kódem " +
+                                      Uvozovky(kod) + ".");
+            }
+            return std::nullopt;
+        }
         if (!cteni.ucet) {
             return ChybaRadku(zaznam, pole, "je",
                               "chybné číslo účtu " + Uvozovky(ucet) + ": " + PopisUctu + ".");
@@ -105,6 +139,9 @@ std::optional<Nalez> ChybaPole(const PohledRadku& r, std::size_t zaznam, int pol
         }
         return std::nullopt;
     case PoleSmerovyKod:
+        if (cteni.jeIban && !cteni.iban && Orizni(kod).empty()) {
+            return std::nullopt;
+        }
         if (kod.empty() || !CisliceNejvyse(kod, 4)) {
             return ChybaRadku(zaznam, pole, "je",
                               "chybný směrový kód " + Uvozovky(kod) +
@@ -149,7 +186,8 @@ std::optional<Nalez> ZakladniChybaPole(const PohledRadku& r, std::size_t zaznam,
         }
         break;
     case PoleSmerovyKod:
-        if (Orizni(PoleRadku(r, pole)).empty()) {
+        // An IBAN carries its bank code; a wrong one is the account's error alone.
+        if (Orizni(PoleRadku(r, pole)).empty() && !cteni.jeIban) {
             return ChybaRadku(zaznam, pole, "", "schází číslo směrový kód!");
         }
         break;
@@ -195,8 +233,9 @@ void UpozorneniPoli(const PohledRadku& r, std::size_t zaznam, const SeznamBank& 
                          "Zkontrolujte číslice."
                    : std::string()));
     }
-    const std::string_view kod = PoleRadku(r, PoleSmerovyKod);
-    if (overitKod && banky.Nazev(kod) == nullptr) {
+    const std::string_view kod = cteni.kod;
+    // No code at all is left to a wrong IBAN's own error.
+    if (overitKod && !kod.empty() && banky.Nazev(kod) == nullptr) {
         nalezy.push_back(Upozorneni(zaznam, PoleSmerovyKod,
                                     sTexty ? "kód " + Uvozovky(kod) +
                                                  " není v seznamu kódů bank České národní banky. "
@@ -358,9 +397,8 @@ VysledekRadku ZkontrolujRadek(const PohledRadku& r, std::size_t zaznam, const Se
         }
     }
     if (v.bezChyby) {
-        v.klic = KlicPrikazu{
-            *cteni.ucet, static_cast<std::uint32_t>(HodnotaCislic(PoleRadku(r, PoleSmerovyKod))),
-            HodnotaCislic(PoleRadku(r, PoleVariabilniSymbol))};
+        v.klic = KlicPrikazu{*cteni.ucet, static_cast<std::uint32_t>(HodnotaCislic(cteni.kod)),
+                             HodnotaCislic(PoleRadku(r, PoleVariabilniSymbol))};
     } else {
         v.halere = 0;
     }

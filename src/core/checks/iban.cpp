@@ -2,6 +2,9 @@
 
 #include "error.h"
 
+#include <cstdio>
+#include <utility>
+
 namespace halvek {
 
 namespace {
@@ -67,34 +70,38 @@ std::string BezNulVlevo(std::string_view cislice) {
 
 } // namespace
 
-UcetZIbanu UcetZIban(std::string_view iban) {
+std::optional<UcetZIbanu> UcetZIban(std::string_view iban, std::string& chyba) {
     const std::string s = BezMezer(iban);
     const std::string uvod = "IBAN „" + Ukaz(iban) + "“ ";
+    auto spatne = [&](std::string proc) -> std::optional<UcetZIbanu> {
+        chyba = std::move(proc);
+        return std::nullopt;
+    };
     if (s.empty()) {
-        throw Chyba("IBAN je prázdný");
+        return spatne("IBAN je prázdný");
     }
     if (!VypadaJakoIban(s)) {
-        throw Chyba(uvod + "nezačíná kódem země a dvěma kontrolními číslicemi");
+        return spatne(uvod + "nezačíná kódem země a dvěma kontrolními číslicemi");
     }
     for (char c : s) {
         if (!JePismeno(c) && !JeCislice(c)) {
-            throw Chyba(uvod + "obsahuje jiné znaky než písmena a číslice");
+            return spatne(uvod + "obsahuje jiné znaky než písmena a číslice");
         }
     }
     if (s.compare(0, 2, "CZ") != 0) {
-        throw Chyba(uvod + "je účet v zahraničí (" + s.substr(0, 2) +
-                    "): ABO nese jen tuzemské platby");
+        return spatne(uvod + "je účet v zahraničí (" + s.substr(0, 2) +
+                      "): ABO nese jen tuzemské platby");
     }
     if (s.size() != 24) {
-        throw Chyba(uvod + "má " + std::to_string(s.size()) + " znaků; český IBAN jich má 24");
+        return spatne(uvod + "má " + std::to_string(s.size()) + " znaků; český IBAN jich má 24");
     }
     for (std::size_t i = 4; i < s.size(); ++i) {
         if (!JeCislice(s[i])) {
-            throw Chyba(uvod + "má za kódem země a kontrolními číslicemi jiné znaky než číslice");
+            return spatne(uvod + "má za kódem země a kontrolními číslicemi jiné znaky než číslice");
         }
     }
     if (ZbytekMod97(s) != 1) {
-        throw Chyba(uvod + "má chybné kontrolní číslice (překlep v čísle?)");
+        return spatne(uvod + "má chybné kontrolní číslice (překlep v čísle?)");
     }
     const std::string_view bban = std::string_view(s).substr(4);
     UcetZIbanu ucet;
@@ -102,6 +109,35 @@ UcetZIbanu UcetZIban(std::string_view iban) {
     const std::string predcisli = BezNulVlevo(bban.substr(4, 6));
     ucet.ucet = (predcisli == "0" ? std::string() : predcisli + "-") + BezNulVlevo(bban.substr(10));
     return ucet;
+}
+
+UcetZIbanu UcetZIban(std::string_view iban) {
+    std::string chyba;
+    auto ucet = UcetZIban(iban, chyba);
+    if (!ucet) {
+        throw Chyba(chyba);
+    }
+    return std::move(*ucet);
+}
+
+std::string IbanZUctu(std::uint64_t predcisli, std::uint64_t cislo, std::string_view kodBanky) {
+    if (kodBanky.size() > 4 || predcisli > 999'999 || cislo > 9'999'999'999) {
+        return {};
+    }
+    for (char c : kodBanky) {
+        if (!JeCislice(c)) {
+            return {};
+        }
+    }
+    char bban[21];
+    std::snprintf(bban, sizeof bban, "%04u%06llu%010llu",
+                  static_cast<unsigned>(std::stoul("0" + std::string(kodBanky))),
+                  static_cast<unsigned long long>(predcisli),
+                  static_cast<unsigned long long>(cislo));
+    const int kontrolni = 98 - ZbytekMod97(std::string("CZ00") + bban);
+    char iban[25];
+    std::snprintf(iban, sizeof iban, "CZ%02d%s", kontrolni, bban);
+    return Ukaz(iban);
 }
 
 bool VypadaJakoIban(std::string_view text) {

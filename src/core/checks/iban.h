@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,12 @@ struct UcetZIbanu {
 // naming a file: an IBAN of another country (ABO carries only domestic payments), a wrong
 // length, characters an IBAN has not, wrong check digits.
 UcetZIbanu UcetZIban(std::string_view iban);
+// The same without an exception, for the checks of many rows: none, and the reason in `chyba`.
+std::optional<UcetZIbanu> UcetZIban(std::string_view iban, std::string& chyba);
+
+// The IBAN of a Czech account, in groups of four as it is printed ("CZ65 0800 0000 1920 0014
+// 5399"); empty when the parts do not fit one.
+std::string IbanZUctu(std::uint64_t predcisli, std::uint64_t cislo, std::string_view kodBanky);
 
 // Whether the text starts as an IBAN does (two letters, two digits), spaces aside: a cell
 // holding one is to be read by UcetZIban rather than as an account number.
