@@ -40,8 +40,42 @@ std::vector<std::string_view> RozdelNaRadky(std::string_view text) {
 
 namespace {
 
-bool JeZahlavi(std::string_view prvniRadek) {
+bool MaZahlaviPoli(std::string_view prvniRadek) {
     return prvniRadek.find("CisloUctu") != std::string_view::npos;
+}
+
+// A word, as a spreadsheet's column title is ("Číslo účtu", "Částka"): a letter and no digit.
+bool JeSlovo(std::string_view pole) {
+    bool pismeno = false;
+    for (const char c : pole) {
+        if (c >= '0' && c <= '9') {
+            return false;
+        }
+        pismeno = pismeno || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                  static_cast<unsigned char>(c) >= 0x80;
+    }
+    return pismeno;
+}
+
+// The first line is a header: it names the fields ("CisloUctu"), or its account and amount
+// are words, as a spreadsheet's titles over the columns.
+bool JeZahlavi(std::string_view prvniRadek) {
+    if (MaZahlaviPoli(prvniRadek)) {
+        return true;
+    }
+    const std::size_t prvniTab = prvniRadek.find('\t');
+    if (prvniTab == std::string_view::npos) {
+        return false;
+    }
+    const std::size_t druhyTab = prvniRadek.find('\t', prvniTab + 1);
+    if (druhyTab == std::string_view::npos) {
+        return false;
+    }
+    const std::size_t tretiTab = prvniRadek.find('\t', druhyTab + 1);
+    return JeSlovo(prvniRadek.substr(0, prvniTab)) &&
+           JeSlovo(prvniRadek.substr(druhyTab + 1, tretiTab == std::string_view::npos
+                                                       ? std::string_view::npos
+                                                       : tretiTab - druhyTab - 1));
 }
 
 // A line's field over the cap: `kdo` names the input ("Soubor „x.csv“"), `i` counts the lines
@@ -116,7 +150,8 @@ public:
     // field), before more of it is held. Returns how much of the start is worth keeping: all
     // of it, except for a header line, which is skipped whatever follows.
     std::size_t ZacatekRadku(std::string_view zacatek) {
-        if (i_ == 0 && JeZahlavi(zacatek)) {
+        // A line this long is a header only by its field names; titles are short words.
+        if (i_ == 0 && MaZahlaviPoli(zacatek)) {
             return zacatek.find("CisloUctu") + 9;
         }
         // The line's end may still be trimmed, its start not; fields are split as VlozRadek
@@ -228,6 +263,10 @@ void PoCelychRadcich(CtenySoubor& soubor, std::string_view prvni, Zpracuj zpracu
 }
 
 } // namespace
+
+bool PrvniRadekJeZahlavi(const std::vector<std::string_view>& radky) {
+    return !radky.empty() && JeZahlavi(radky[0]);
+}
 
 void VlozRadky(TabulkaPrikazu& tabulka, const std::vector<std::string_view>& radky) {
     RadkyDoTabulky prijemce(tabulka);

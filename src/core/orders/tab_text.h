@@ -27,8 +27,12 @@ private:
 // All the lines at once, for short texts (the clipboard, the settings file).
 std::vector<std::string_view> RozdelNaRadky(std::string_view text);
 
+// Whether the first line is a header the readers skip: it contains "CisloUctu", or its account
+// and amount fields are words (a spreadsheet's column titles, "Číslo účtu", "Částka").
+bool PrvniRadekJeZahlavi(const std::vector<std::string_view>& radky);
+
 // Appends one order per non-blank line (fields split at TAB, the third through UpravCastku),
-// skipping a header line that contains "CisloUctu". A line with more than seven fields
+// skipping a first line that is a header. A line with more than seven fields
 // stops the reading with ChybaRozsahu; the rows before it, and its first seven fields, stay.
 void VlozRadky(TabulkaPrikazu& tabulka, const std::vector<std::string_view>& radky);
 
