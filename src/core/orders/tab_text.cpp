@@ -44,8 +44,12 @@ bool MaZahlaviPoli(std::string_view prvniRadek) {
     return prvniRadek.find("CisloUctu") != std::string_view::npos;
 }
 
-// A word, as a spreadsheet's column title is ("Číslo účtu", "Částka"): a letter and no digit.
+// A word, as a spreadsheet's column title is ("Číslo účtu", "Částka"): short, a letter and no
+// digit.
 bool JeSlovo(std::string_view pole) {
+    if (pole.size() > 64) {
+        return false;
+    }
     bool pismeno = false;
     for (const char c : pole) {
         if (c >= '0' && c <= '9') {
@@ -72,6 +76,10 @@ bool JeZahlavi(std::string_view prvniRadek) {
         return false;
     }
     const std::size_t tretiTab = prvniRadek.find('\t', druhyTab + 1);
+    // Titles over the seven columns at most: a line of more fields is refused as any other.
+    if (std::count(prvniRadek.begin(), prvniRadek.end(), '\t') >= PocetPoli) {
+        return false;
+    }
     return JeSlovo(prvniRadek.substr(0, prvniTab)) &&
            JeSlovo(prvniRadek.substr(druhyTab + 1, tretiTab == std::string_view::npos
                                                        ? std::string_view::npos
