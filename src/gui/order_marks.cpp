@@ -127,6 +127,15 @@ void ZnackyTabulky::Pridej(const TabulkaPrikazu& tabulka, std::size_t od) {
     }
 }
 
+void ZnackyTabulky::OdeberKonec(std::size_t od) {
+    // The last first: a row taken away is never the earliest of a payment that stays.
+    for (std::size_t r = radky_.size(); r > od; --r) {
+        Zapocti(radky_[r - 1], -1);
+        platby_.Odeber(r - 1);
+    }
+    radky_.resize(std::min(od, radky_.size()));
+}
+
 std::pair<std::size_t, std::size_t> ZnackyTabulky::Zmena(const TabulkaPrikazu& tabulka,
                                                          std::size_t radek) {
     std::pair<std::size_t, std::size_t> rozsah{radek, radek};

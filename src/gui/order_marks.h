@@ -27,6 +27,9 @@ public:
     void Prepocitej(const TabulkaPrikazu& tabulka);
     // Rows appended from `od` on.
     void Pridej(const TabulkaPrikazu& tabulka, std::size_t od);
+    // The rows from `od` on were taken away. The rows before them keep their marks: none of
+    // them paid the same as an earlier row because of a later one.
+    void OdeberKonec(std::size_t od);
     // One row changed. Returns the first and last row whose marks may have changed.
     std::pair<std::size_t, std::size_t> Zmena(const TabulkaPrikazu& tabulka, std::size_t radek);
 
