@@ -816,7 +816,9 @@ void Thlavni::UkazBunku(std::size_t radek, int sloupec) {
         return;
     }
     const int s = sloupec >= 0 ? sloupec : std::max(grid_->currentIndex().column(), 0);
-    grid_->setCurrentIndex(model_->index(static_cast<int>(radek), s));
+    // The cell alone selected, whatever keys are held (Ctrl of Ctrl+Z would toggle it).
+    grid_->selectionModel()->setCurrentIndex(model_->index(static_cast<int>(radek), s),
+                                             QItemSelectionModel::ClearAndSelect);
     grid_->scrollTo(grid_->currentIndex());
 }
 
