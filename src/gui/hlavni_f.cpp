@@ -587,6 +587,10 @@ void Thlavni::AktualizujPocitadlo() {
         naKonec_->setEnabled(dopredu);
         pocitadlo_->setText(QStringLiteral("%1 z %2").arg(r).arg(pocet));
     }
+    for (const char* jmeno : {"Akce_OdebratRadky", "Akce_Kopirovat"}) {
+        findChild<QAction*>(QString::fromLatin1(jmeno), Qt::FindDirectChildrenOnly)
+            ->setEnabled(pocet > 0);
+    }
     pocitadlo_->adjustSize();
     RozmistiPopisky();
 }
@@ -651,7 +655,8 @@ bool Thlavni::eventFilter(QObject* objekt, QEvent* udalost) {
     // Delete removes rows only when whole rows are selected; on cells it is the grid's key.
     if (objekt == grid_ && udalost->type() == QEvent::ShortcutOverride) {
         const auto* klavesa = static_cast<QKeyEvent*>(udalost);
-        if (klavesa->key() == Qt::Key_Delete && klavesa->modifiers() == Qt::NoModifier &&
+        if (klavesa->key() == Qt::Key_Delete &&
+            (klavesa->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
             VybraneUseky(grid_, true).empty()) {
             udalost->accept();
             return true;

@@ -201,10 +201,11 @@ private slots:
         // Nothing to undo yet.
         QCOMPARE(polozky.join(QLatin1Char(' ')),
                  QStringLiteral("HMenu_Zpet(x) HMenu_Znovu(x) Separator6 HMenu_PridatRadek "
-                                "HMenu_OdebratRadky"));
+                                "HMenu_OdebratRadky(x)"));
         o_->Vloz(Radky({10}));
         QVERIFY(menu->actions()[0]->isEnabled());
         QVERIFY(!menu->actions()[1]->isEnabled());
+        QVERIFY(menu->actions()[4]->isEnabled());
     }
 
     // Delete takes out whole rows only; the grid's menu the rows of the cells chosen. The
