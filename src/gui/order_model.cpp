@@ -116,16 +116,16 @@ void ModelTabulky::VlozRadky(std::vector<VlozeneRadky> useky) {
         }
         beginInsertRows({}, static_cast<int>(u.kam), static_cast<int>(u.kam + n - 1));
         tabulka_.VlozRadky(u.kam, std::move(u.radky));
+        znacky_.Vloz(tabulka_, u.kam, n);
         halere_.insert(halere_.begin() + static_cast<std::ptrdiff_t>(u.kam), n, std::nullopt);
-        // Read from the cells: the marks are renewed once all rows are in.
         for (std::size_t i = u.kam; i < u.kam + n; ++i) {
-            Zapocitej(i, +1, false);
+            Zapocitej(i, +1, true);
         }
         endInsertRows();
         vlozeno = true;
     }
     if (vlozeno) {
-        PrepocitejZnacky();
+        PreradPlatby();
     }
 }
 
@@ -149,6 +149,8 @@ std::vector<TabulkaPrikazu> ModelTabulky::OdeberRadky(const std::vector<Usek>& u
         halere_.erase(od, po);
         if (konec) {
             znacky_.OdeberKonec(u.od);
+        } else {
+            znacky_.Odeber(u.od, u.pocet);
         }
         tabulka_.OdeberRadky(u.od, u.pocet);
         endRemoveRows();
@@ -157,9 +159,19 @@ std::vector<TabulkaPrikazu> ModelTabulky::OdeberRadky(const std::vector<Usek>& u
     if (konec) {
         emit znackyZmeneny();
     } else if (odebrano) {
-        PrepocitejZnacky();
+        PreradPlatby();
     }
     return odebrane;
+}
+
+void ModelTabulky::PreradPlatby() {
+    znacky_.PreradPlatby();
+    // Which rows pay the same, and the rows they name, may have changed anywhere.
+    if (!tabulka_.JePrazdna()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, PocetPoli - 1),
+                         {Qt::BackgroundRole, Qt::ToolTipRole});
+    }
+    emit znackyZmeneny();
 }
 
 void ModelTabulky::PrepocitejZnacky() {

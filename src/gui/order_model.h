@@ -70,9 +70,10 @@ signals:
     void znackyZmeneny();
 
 private:
-    // Marks the whole table anew after rows moved: the rows that pay the same are known by
-    // their places.
+    // Marks the whole table anew.
     void PrepocitejZnacky();
+    // After rows moved: the rows that pay the same are known by their places.
+    void PreradPlatby();
     // Counts the rows from `od` on; the marks of those from `odZnacek` on are fresh.
     void PrictiRadky(std::size_t od, std::size_t odZnacek);
     void Zapocitej(std::size_t radek, int znamenko, bool zeZnacek);

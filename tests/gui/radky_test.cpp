@@ -583,12 +583,15 @@ private slots:
             davka += radek();
         }
         o_->Vloz(davka);
-        for (int krok = 0; krok < 60; ++krok) {
+        for (int krok = 0; krok < 150; ++krok) {
             const int pocet = m.rowCount();
             switch (pocet == 0 ? 1 : dalsi(5)) {
             case 0: {
                 KlikNaCisloRadku(dalsi(pocet));
                 KlikNaCisloRadku(dalsi(pocet), Qt::ShiftModifier);
+                if (dalsi(2) == 0) {
+                    KlikNaCisloRadku(dalsi(pocet), Qt::ControlModifier); // runs apart
+                }
                 test::Klavesa(Qt::Key_Delete);
                 break;
             }
