@@ -1,10 +1,11 @@
 // How long the main window takes with a batch, driven as a user drives it: open the file (with
 // the marks of every cell), refresh the total after one keystroke, check the batch for the
-// export, "Export do ABO" until the preview is built and shown, and "Ulozit ABO do souboru" in
-// the preview. The modal windows are answered through the dialogs' test seam.
-// Run offscreen: QT_QPA_PLATFORM=offscreen build-bench/bench/halvek_gui_bench [COUNT|FILE [RUNS]]
-// A COUNT (100,000 unless given) makes a batch whose accounts all fail the checksum, so every
-// row is marked: the dearer case. A FILE of tab-separated orders is opened as it is.
+// export, "Export do ABO" until the preview is built and shown, "Ulozit ABO do souboru" in
+// the preview, and the table's steps: a row removed and 100,000 rows pasted, each undone. The modal
+// windows are answered through the dialogs' test seam. Run offscreen: QT_QPA_PLATFORM=offscreen
+// build-bench/bench/halvek_gui_bench [COUNT|FILE [RUNS]] A COUNT (100,000 unless given) makes a
+// batch whose accounts all fail the checksum, so every row is marked: the dearer case. A FILE of
+// tab-separated orders is opened as it is.
 
 #include "exportabo_f.h"
 #include "hlavni_f.h"
@@ -12,10 +13,12 @@
 #include "test_dialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -90,6 +93,10 @@ int main(int argc, char** argv) {
     std::vector<double> kontrola;
     std::vector<double> nahled;
     std::vector<double> ulozeni;
+    std::vector<double> odebrani;
+    std::vector<double> vraceni;
+    std::vector<double> vlozeni;
+    std::vector<double> zpetVlozeni;
     auto nepovedlo = [&d](const char* co) {
         std::fprintf(stderr, "%s: %s\n", co,
                      (d.varovani + d.zpravy).join(QLatin1Char('\n')).toLocal8Bit().constData());
@@ -146,6 +153,35 @@ int main(int argc, char** argv) {
         if (!ukazan || !d.zpravy.isEmpty() || !d.varovani.isEmpty() || !QFile::exists(ulozeny)) {
             return nepovedlo("Export se nepovedl");
         }
+
+        // A row taken out of the middle (every mark anew) and put back by undoing it; then
+        // 100,000 rows pasted in the middle by Ctrl+V, and that undone.
+        okno.Grid1()->selectRow(pocet / 2);
+        cas.restart();
+        okno.Akce_OdebratRadkyExecute();
+        QApplication::processEvents();
+        odebrani.push_back(Ms(cas));
+        cas.restart();
+        okno.Akce_ZpetExecute();
+        QApplication::processEvents();
+        vraceni.push_back(Ms(cas));
+        QString radky;
+        for (int i = 0; i < 100000; ++i) {
+            radky += QStringLiteral("2000145399\t0800\t%1,50\t%2\n").arg(i % 1000).arg(i);
+        }
+        QGuiApplication::clipboard()->setText(radky);
+        okno.Grid1()->setCurrentIndex(okno.Model().index(pocet / 2, 0));
+        cas.restart();
+        okno.Akce_VlozitDoTabulkyExecute();
+        QApplication::processEvents();
+        vlozeni.push_back(Ms(cas));
+        cas.restart();
+        okno.Akce_ZpetExecute();
+        QApplication::processEvents();
+        zpetVlozeni.push_back(Ms(cas));
+        if (okno.Model().rowCount() != pocet) {
+            return nepovedlo("Kroky tabulky se nevrátily");
+        }
     }
     std::printf("open %d orders into the window: median %.1f ms\n", pocet, Median(otevreni));
     std::printf("total refresh after one keystroke (%d rows): median %.2f ms\n", pocet,
@@ -153,6 +189,10 @@ int main(int argc, char** argv) {
     std::printf("export check of %d rows: median %.1f ms\n", pocet, Median(kontrola));
     std::printf("Export do ABO until the preview is shown: median %.1f ms\n", Median(nahled));
     std::printf("save from the preview: median %.1f ms\n", Median(ulozeni));
+    std::printf("remove a middle row: median %.1f ms, undo it: median %.1f ms\n", Median(odebrani),
+                Median(vraceni));
+    std::printf("Ctrl+V of 100000 rows in the middle: median %.1f ms, undo it: median %.1f ms\n",
+                Median(vlozeni), Median(zpetVlozeni));
     std::printf("(medians of %d runs)\n", pokusu);
     return 0;
 }

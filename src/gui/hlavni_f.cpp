@@ -8,6 +8,7 @@
 #include "error.h"
 #include "export.h"
 #include "exportabo_f.h"
+#include "grid_clipboard.h"
 #include "nastaveni_f.h"
 #include "number_format.h"
 #include "order_marks.h"
@@ -16,6 +17,7 @@
 #include "readers.h"
 #include "stream_export.h"
 #include "tab_text.h"
+#include "undo_commands.h"
 #include "utils.h"
 
 #include <QAction>
@@ -43,6 +45,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -209,12 +212,44 @@ QToolButton* TlacitkoNavigace(QWidget* rodic, const char* jmeno, const char* iko
     return t;
 }
 
+// The runs of rows the selection touches, rising and apart; the current row when nothing is
+// selected. With `celeRadky`, none unless every selected cell's row is selected whole.
+std::vector<ModelTabulky::Usek> VybraneUseky(const QTableView* grid, bool celeRadky) {
+    std::vector<std::pair<int, int>> rozsahy;
+    const int sloupcu = grid->model()->columnCount();
+    for (const QItemSelectionRange& r : grid->selectionModel()->selection()) {
+        if (celeRadky && (r.left() > 0 || r.right() < sloupcu - 1)) {
+            return {};
+        }
+        rozsahy.emplace_back(r.top(), r.bottom());
+    }
+    if (rozsahy.empty()) {
+        if (celeRadky || !grid->currentIndex().isValid()) {
+            return {};
+        }
+        rozsahy.emplace_back(grid->currentIndex().row(), grid->currentIndex().row());
+    }
+    std::sort(rozsahy.begin(), rozsahy.end());
+    std::vector<ModelTabulky::Usek> useky;
+    for (const auto& [od, po] : rozsahy) {
+        if (!useky.empty() &&
+            static_cast<std::size_t>(od) <= useky.back().od + useky.back().pocet) {
+            useky.back().pocet =
+                std::max(useky.back().pocet, static_cast<std::size_t>(po + 1) - useky.back().od);
+        } else {
+            useky.push_back({static_cast<std::size_t>(od), static_cast<std::size_t>(po - od + 1)});
+        }
+    }
+    return useky;
+}
+
 } // namespace
 
 Thlavni::Thlavni(QWidget* rodic) : QMainWindow(rodic) {
     NactiIkony();
     setObjectName(QStringLiteral("hlavni"));
     model_ = new ModelTabulky(this);
+    historie_ = new QUndoStack(this);
     VytvorAkce();
     VytvorMenu();
     VytvorOvladaciPrvky();
@@ -225,7 +260,8 @@ Thlavni::Thlavni(QWidget* rodic) : QMainWindow(rodic) {
 Thlavni::~Thlavni() = default;
 
 QAction* Thlavni::Akce(const char* jmeno, const QString& text, const QString& ikona) {
-    auto* a = new QAction(QIcon(QStringLiteral(":/ikony/") + ikona), text, this);
+    auto* a = new QAction(ikona.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/ikony/") + ikona),
+                          text, this);
     a->setObjectName(QString::fromLatin1(jmeno));
     addAction(a); // so its shortcut works anywhere in the window
     return a;
@@ -248,6 +284,12 @@ void Thlavni::VytvorAkce() {
         {"Akce_DomovskaStranka", "Domovská stránka", "domovska_stranka.svg",
          &Thlavni::Akce_DomovskaStrankaExecute},
         {"Akce_OProgramu", "O programu", "o_programu.svg", &Thlavni::Akce_OProgramuExecute},
+        {"Akce_Zpet", "Zpět", "", &Thlavni::Akce_ZpetExecute},
+        {"Akce_Znovu", "Znovu", "", &Thlavni::Akce_ZnovuExecute},
+        {"Akce_PridatRadek", "Přidat řádek", "", &Thlavni::Akce_PridatRadekExecute},
+        {"Akce_OdebratRadky", "Odebrat řádky", "", &Thlavni::Akce_OdebratRadkyExecute},
+        {"Akce_Kopirovat", "Kopírovat", "", &Thlavni::Akce_KopirovatExecute},
+        {"Akce_VlozitDoTabulky", "Vložit", "", &Thlavni::Akce_VlozitDoTabulkyExecute},
     };
     for (const Popis& p : akce) {
         QAction* a = Akce(p.jmeno, QString::fromUtf8(p.text), QString::fromLatin1(p.ikona));
@@ -255,8 +297,30 @@ void Thlavni::VytvorAkce() {
         connect(a, &QAction::triggered, this,
                 [this, obsluha] { Bezpecne(this, [this, obsluha] { (this->*obsluha)(); }); });
     }
-    findChild<QAction*>(QStringLiteral("Akce_Otevrit"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    auto akce_ = [this](const char* jmeno) {
+        return findChild<QAction*>(QString::fromLatin1(jmeno), Qt::FindDirectChildrenOnly);
+    };
+    akce_("Akce_Otevrit")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* zpet = akce_("Akce_Zpet");
+    zpet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    zpet->setEnabled(false);
+    connect(historie_, &QUndoStack::canUndoChanged, zpet, &QAction::setEnabled);
+    QAction* znovu = akce_("Akce_Znovu");
+    znovu->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    znovu->setEnabled(false);
+    connect(historie_, &QUndoStack::canRedoChanged, znovu, &QAction::setEnabled);
+    akce_("Akce_PridatRadek")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    // These act on the grid's cells and only while it has the focus: Ctrl+C in the date, or
+    // Delete in a cell's editor, stay theirs. (The grid joins them in FormCreate.)
+    akce_("Akce_OdebratRadky")->setShortcut(QKeySequence(Qt::Key_Delete));
+    akce_("Akce_Kopirovat")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    akce_("Akce_VlozitDoTabulky")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    for (const char* jmeno : {"Akce_OdebratRadky", "Akce_Kopirovat", "Akce_VlozitDoTabulky"}) {
+        QAction* a = akce_(jmeno);
+        removeAction(a);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
     auto* dalsi = new QAction(QStringLiteral("Další označený záznam"), this);
     dalsi->setObjectName(QStringLiteral("Akce_DalsiOznaceny"));
     dalsi->setShortcut(QKeySequence(Qt::Key_F8));
@@ -280,6 +344,7 @@ void Thlavni::VytvorMenu() {
                        a->shortcut().toString(QKeySequence::NativeText));
         }
         connect(p, &QAction::triggered, a, &QAction::trigger);
+        p->setEnabled(a->isEnabled());
         connect(a, &QAction::enabledChanged, p, &QAction::setEnabled);
         menu->addAction(p);
     };
@@ -297,6 +362,12 @@ void Thlavni::VytvorMenu() {
     polozka(soubor, "HMenu_VlozitZeSchranky", "Akce_VlozitZeSchranky");
     oddelovac(soubor, "Separator1");
     polozka(soubor, "HMenu_Konec", "Akce_Konec");
+    QMenu* upravy = nabidka("HMenu_Upravy", "Úpravy");
+    polozka(upravy, "HMenu_Zpet", "Akce_Zpet");
+    polozka(upravy, "HMenu_Znovu", "Akce_Znovu");
+    oddelovac(upravy, "Separator6");
+    polozka(upravy, "HMenu_PridatRadek", "Akce_PridatRadek");
+    polozka(upravy, "HMenu_OdebratRadky", "Akce_OdebratRadky");
     QMenu* nastroje = nabidka("HMenu_Nastroje", "Nástroje");
     polozka(nastroje, "HMenu_Nastaveni", "Akce_Nastaveni");
     oddelovac(nastroje, "Separator4");
@@ -434,6 +505,35 @@ void Thlavni::FormCreate() {
                 }
             });
     connect(model_, &ModelTabulky::znackyZmeneny, this, [this] { AktualizujKontroly(); });
+    // Rows put in or taken out, by a step or its undoing: the counter and the total follow.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(model_, signal, this, [this] {
+            AktualizujPocitadlo();
+            AktualizujSoucet();
+        });
+    }
+    // Each edit of a cell is a step of the history; the keystrokes of one editing are one.
+    model_->PresmerujUpravy([this](std::size_t radek, int pole, std::string text) {
+        QWidget* editor = grid_->indexWidget(model_->index(static_cast<int>(radek), pole - 1));
+        historie_->push(new PrikazBunky(*model_, radek, pole, std::move(text), editor,
+                                        [this](std::size_t r, int s) { UkazBunku(r, s); }));
+    });
+    for (const char* jmeno : {"Akce_OdebratRadky", "Akce_Kopirovat", "Akce_VlozitDoTabulky"}) {
+        grid_->addAction(findChild<QAction*>(QString::fromLatin1(jmeno)));
+    }
+    grid_->installEventFilter(this);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { ZobrazKontextoveMenu(grid_->viewport(), p); });
+    radky->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(radky, &QWidget::customContextMenuRequested, this, [this, radky](const QPoint& p) {
+        // A row's number chosen by the right button selects the row, unless it is selected.
+        const int radek = radky->logicalIndexAt(p);
+        if (radek >= 0 && !grid_->selectionModel()->isRowSelected(radek)) {
+            grid_->selectRow(radek);
+        }
+        ZobrazKontextoveMenu(radky, p);
+    });
     connect(datum_, &QDateEdit::dateChanged, this, [this] { AktualizujKontroly(); });
 
     datum_->setDate(QDate::currentDate());
@@ -486,6 +586,10 @@ void Thlavni::AktualizujPocitadlo() {
         vpred_->setEnabled(dopredu);
         naKonec_->setEnabled(dopredu);
         pocitadlo_->setText(QStringLiteral("%1 z %2").arg(r).arg(pocet));
+    }
+    for (const char* jmeno : {"Akce_OdebratRadky", "Akce_Kopirovat"}) {
+        findChild<QAction*>(QString::fromLatin1(jmeno), Qt::FindDirectChildrenOnly)
+            ->setEnabled(pocet > 0);
     }
     pocitadlo_->adjustSize();
     RozmistiPopisky();
@@ -548,6 +652,16 @@ bool Thlavni::eventFilter(QObject* objekt, QEvent* udalost) {
         PrejdiNaDalsiOznaceny();
         return true;
     }
+    // Delete removes rows only when whole rows are selected; on cells it is the grid's key.
+    if (objekt == grid_ && udalost->type() == QEvent::ShortcutOverride) {
+        const auto* klavesa = static_cast<QKeyEvent*>(udalost);
+        if (klavesa->key() == Qt::Key_Delete &&
+            (klavesa->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            VybraneUseky(grid_, true).empty()) {
+            udalost->accept();
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(objekt, udalost);
 }
 
@@ -609,6 +723,8 @@ void Thlavni::NactiSoubor(const QString& cesta, int filtr) {
         AktualizujSoucet();
         return;
     }
+    // The opened file is where the history starts.
+    historie_->clear();
     model_->Vycisti();
     zdroj_ = cesta.toStdString();
     TabulkaPrikazu nove;
@@ -644,7 +760,12 @@ void Thlavni::VlozRadky(const std::vector<std::string_view>& radky) {
         } catch (const std::exception& e) {
             chyba = e.what();
         }
-        PripojRadky(std::move(nove));
+        const bool bylaPrazdna = model_->rowCount() == 0;
+        VlozRadkyJakoKrok(static_cast<std::size_t>(model_->rowCount()), std::move(nove),
+                          QStringLiteral("Vložení řádků"));
+        if (bylaPrazdna && model_->rowCount() > 0) {
+            NastavRadek(0);
+        }
     }
     AktualizujPocitadlo();
     AktualizujSoucet();
@@ -684,6 +805,154 @@ void Thlavni::VlozTextSchranky(const std::string& text) {
         return;
     }
     VlozRadky(radky);
+}
+
+void Thlavni::VlozRadkyJakoKrok(std::size_t kam, TabulkaPrikazu&& nove, const QString& popis) {
+    if (nove.JePrazdna()) {
+        return;
+    }
+    UkonciUpravuBunky();
+    historie_->push(new PrikazVlozeni(
+        *model_, kam, std::move(nove), [this](std::size_t r, int s) { UkazBunku(r, s); }, popis));
+}
+
+void Thlavni::UkazBunku(std::size_t radek, int sloupec) {
+    if (radek >= static_cast<std::size_t>(model_->rowCount())) {
+        return;
+    }
+    const int s = sloupec >= 0 ? sloupec : std::max(grid_->currentIndex().column(), 0);
+    // The cell alone selected, whatever keys are held (Ctrl of Ctrl+Z would toggle it).
+    grid_->selectionModel()->setCurrentIndex(model_->index(static_cast<int>(radek), s),
+                                             QItemSelectionModel::ClearAndSelect);
+    grid_->scrollTo(grid_->currentIndex());
+}
+
+void Thlavni::UkonciUpravuBunky() {
+    // The editor has handed over every keystroke; closing it only ends the editing.
+    if (QWidget* editor = grid_->indexWidget(grid_->currentIndex())) {
+        emit grid_->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void Thlavni::ZobrazKontextoveMenu(QWidget* kde, const QPoint& pozice) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("Menu_Tabulka"));
+    auto akce = [this](const char* jmeno) {
+        return findChild<QAction*>(QString::fromLatin1(jmeno), Qt::FindDirectChildrenOnly);
+    };
+    menu.addAction(akce("Akce_Zpet"));
+    menu.addAction(akce("Akce_Znovu"));
+    menu.addSeparator();
+    menu.addAction(akce("Akce_Kopirovat"));
+    menu.addAction(akce("Akce_VlozitDoTabulky"));
+    menu.addSeparator();
+    menu.addAction(akce("Akce_PridatRadek"));
+    menu.addAction(akce("Akce_OdebratRadky"));
+    menu.exec(kde->mapToGlobal(pozice));
+}
+
+void Thlavni::Akce_ZpetExecute() {
+    UkonciUpravuBunky();
+    CekaciKurzor kurzor;
+    historie_->undo();
+}
+
+void Thlavni::Akce_ZnovuExecute() {
+    UkonciUpravuBunky();
+    CekaciKurzor kurzor;
+    historie_->redo();
+}
+
+void Thlavni::Akce_OdebratRadkyExecute() {
+    std::vector<ModelTabulky::Usek> useky = VybraneUseky(grid_, false);
+    if (useky.empty()) {
+        return;
+    }
+    UkonciUpravuBunky();
+    const std::size_t prvni = useky.front().od;
+    {
+        CekaciKurzor kurzor;
+        historie_->push(new PrikazOdebrani(*model_, std::move(useky),
+                                           [this](std::size_t r, int s) { UkazBunku(r, s); }));
+    }
+    // The row that came up into the place of the first one taken out, or the new last.
+    if (model_->rowCount() > 0) {
+        UkazBunku(std::min(prvni, static_cast<std::size_t>(model_->rowCount() - 1)), -1);
+    }
+}
+
+void Thlavni::Akce_PridatRadekExecute() {
+    const QModelIndex aktualni = grid_->currentIndex();
+    const std::size_t kam = aktualni.isValid() ? static_cast<std::size_t>(aktualni.row()) + 1
+                                               : static_cast<std::size_t>(model_->rowCount());
+    TabulkaPrikazu prazdny;
+    prazdny.PridejRadek();
+    VlozRadkyJakoKrok(kam, std::move(prazdny), QStringLiteral("Přidání řádku"));
+    // The first cell as the columns are shown, ready for typing.
+    UkazBunku(kam, grid_->horizontalHeader()->logicalIndex(0));
+    grid_->setFocus();
+}
+
+void Thlavni::Akce_KopirovatExecute() {
+    QItemSelection vyber = grid_->selectionModel()->selection();
+    if (vyber.isEmpty()) {
+        if (!grid_->currentIndex().isValid()) {
+            return;
+        }
+        vyber.select(grid_->currentIndex(), grid_->currentIndex());
+    }
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(TextVyberu(model_->Tabulka(), vyber)));
+}
+
+void Thlavni::Akce_VlozitDoTabulkyExecute() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText()) {
+        dialogy().Zprava(this, QStringLiteral("Schránka neobsahuje text!"));
+        return;
+    }
+    const std::string text = data->text().toStdString();
+    const QModelIndex aktualni = grid_->currentIndex();
+    if (aktualni.isValid()) {
+        if (std::optional<std::string> hodnota = JedinaHodnota(text)) {
+            // One value into the cell; an amount read as every import reads it.
+            const int pole = aktualni.column() + 1;
+            if (pole == PoleCastka) {
+                *hodnota = UpravCastkuZeZdroje(*hodnota);
+            }
+            const auto radek = static_cast<std::size_t>(aktualni.row());
+            if (model_->Tabulka().Pole(radek, pole) != *hodnota) {
+                UkonciUpravuBunky();
+                historie_->push(new PrikazBunky(*model_, radek, pole, std::move(*hodnota), nullptr,
+                                                [this](std::size_t r, int s) { UkazBunku(r, s); }));
+            }
+            return;
+        }
+    }
+    // Several cells: whole orders, read as a pasted file is, put in at the current row.
+    const auto radky = RozdelNaRadky(text);
+    if (radky.empty()) {
+        dialogy().Zprava(this, QStringLiteral("Obsah schránky obsahuje žádný záznam nebo "
+                                              "neodpovídá požadované struktuře."));
+        return;
+    }
+    const std::size_t kam = aktualni.isValid() ? static_cast<std::size_t>(aktualni.row())
+                                               : static_cast<std::size_t>(model_->rowCount());
+    TabulkaPrikazu nove;
+    std::optional<std::string> chyba;
+    {
+        CekaciKurzor kurzor;
+        try {
+            halvek::VlozRadky(nove, radky);
+        } catch (const std::exception& e) {
+            chyba = e.what();
+        }
+        VlozRadkyJakoKrok(kam, std::move(nove), QStringLiteral("Vložení řádků"));
+    }
+    UkazBunku(kam, -1);
+    if (chyba) {
+        dialogy().Zprava(this, QString::fromStdString(*chyba));
+    }
 }
 
 void Thlavni::Akce_KonecExecute() {

@@ -15,6 +15,7 @@ class QDateEdit;
 class QLabel;
 class QTableView;
 class QToolButton;
+class QUndoStack;
 
 namespace halvek {
 class TabulkaPrikazu;
@@ -62,6 +63,15 @@ public:
     void Akce_ExportABOExecute();
     void Akce_DomovskaStrankaExecute();
     void Akce_OProgramuExecute();
+    void Akce_ZpetExecute();
+    void Akce_ZnovuExecute();
+    void Akce_OdebratRadkyExecute();
+    void Akce_PridatRadekExecute();
+    void Akce_KopirovatExecute();
+    void Akce_VlozitDoTabulkyExecute();
+
+    // The steps of the table since it was last opened, to undo and redo.
+    QUndoStack& Historie() const { return *historie_; }
 
     // Replaces the orders by those of a file, read by the reader of the open dialog's entry
     // (0 XML, 1 JSON, 2 CSV). Another entry reads nothing, keeps the table and says so.
@@ -85,10 +95,18 @@ private:
     void PripojRadky(TabulkaPrikazu&& nove);
     void NastavRadek(int radek);
     void RozmistiPopisky();
+    // Puts the cursor on a cell; -1 keeps the column.
+    void UkazBunku(std::size_t radek, int sloupec);
+    // Closes the cell's editor, whose text the table has already, before the rows change.
+    void UkonciUpravuBunky();
+    void ZobrazKontextoveMenu(QWidget* kde, const QPoint& pozice);
+    // Puts rows in at a place as one step of the history.
+    void VlozRadkyJakoKrok(std::size_t kam, TabulkaPrikazu&& nove, const QString& popis);
 
     QAction* Akce(const char* jmeno, const QString& text, const QString& ikona);
 
     ModelTabulky* model_ = nullptr;
+    QUndoStack* historie_ = nullptr;
     QTableView* grid_ = nullptr;
     QDateEdit* datum_ = nullptr;
     QLabel* pocitadlo_ = nullptr;

@@ -67,6 +67,7 @@ std::optional<std::size_t> ZnackyTabulky::Zarad(std::size_t radek, Radek z,
                                                 const KlicPrikazu& klic) {
     std::optional<std::size_t> bylPrvni;
     if (z.porovnatelny) {
+        klice_[radek] = klic;
         const RejstrikPlateb::Pridani p = platby_.Pridej(radek, klic, z.halere);
         bylPrvni = p.bylPrvni;
         z.duplicita = p.prvniStejna.has_value();
@@ -96,6 +97,7 @@ void ZnackyTabulky::ObnovDuplicitu(std::size_t radek) {
 
 void ZnackyTabulky::Prepocitej(const TabulkaPrikazu& tabulka) {
     radky_.clear();
+    klice_.clear();
     platby_.Vycisti();
     chyby_ = 0;
     upozorneni_ = 0;
@@ -104,6 +106,7 @@ void ZnackyTabulky::Prepocitej(const TabulkaPrikazu& tabulka) {
 
 void ZnackyTabulky::Pridej(const TabulkaPrikazu& tabulka, std::size_t od) {
     radky_.resize(tabulka.PocetRadku());
+    klice_.resize(tabulka.PocetRadku());
     // A payment's slot is far off in memory: it is fetched while the next row is checked, and
     // only then used.
     KlicPrikazu klic;
@@ -124,6 +127,54 @@ void ZnackyTabulky::Pridej(const TabulkaPrikazu& tabulka, std::size_t od) {
     if (radky_.size() > od) {
         Zarad(radky_.size() - 1, z, klic);
         Zapocti(radky_.back(), +1);
+    }
+}
+
+void ZnackyTabulky::OdeberKonec(std::size_t od) {
+    // The last first: a row taken away is never the earliest of a payment that stays.
+    for (std::size_t r = radky_.size(); r > od; --r) {
+        Zapocti(radky_[r - 1], -1);
+        platby_.Odeber(r - 1);
+    }
+    radky_.resize(std::min(od, radky_.size()));
+    klice_.resize(radky_.size());
+}
+
+void ZnackyTabulky::Odeber(std::size_t od, std::size_t pocet) {
+    const auto prvni = radky_.begin() + static_cast<std::ptrdiff_t>(od);
+    const auto za = prvni + static_cast<std::ptrdiff_t>(pocet);
+    for (auto r = prvni; r != za; ++r) {
+        Zapocti(*r, -1);
+    }
+    radky_.erase(prvni, za);
+    klice_.erase(klice_.begin() + static_cast<std::ptrdiff_t>(od),
+                 klice_.begin() + static_cast<std::ptrdiff_t>(od + pocet));
+}
+
+void ZnackyTabulky::Vloz(const TabulkaPrikazu& tabulka, std::size_t od, std::size_t pocet) {
+    radky_.insert(radky_.begin() + static_cast<std::ptrdiff_t>(od), pocet, Radek());
+    klice_.insert(klice_.begin() + static_cast<std::ptrdiff_t>(od), pocet, KlicPrikazu());
+    for (std::size_t i = od; i < od + pocet; ++i) {
+        radky_[i] = Zkontroluj(tabulka, i, klice_[i]);
+        Zapocti(radky_[i], +1);
+    }
+}
+
+void ZnackyTabulky::PreradPlatby() {
+    platby_.Vycisti();
+    // In rising order each row finds the earliest that pays the same already in place.
+    for (std::size_t i = 0; i < radky_.size(); ++i) {
+        if (i + 1 < radky_.size() && radky_[i + 1].porovnatelny) {
+            platby_.Predcti(klice_[i + 1], radky_[i + 1].halere);
+        }
+        Radek& r = radky_[i];
+        const bool duplicita =
+            r.porovnatelny && platby_.Pridej(i, klice_[i], r.halere).prvniStejna.has_value();
+        if (duplicita != r.duplicita) {
+            Zapocti(r, -1);
+            r.duplicita = duplicita;
+            Zapocti(r, +1);
+        }
     }
 }
 

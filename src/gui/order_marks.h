@@ -27,6 +27,17 @@ public:
     void Prepocitej(const TabulkaPrikazu& tabulka);
     // Rows appended from `od` on.
     void Pridej(const TabulkaPrikazu& tabulka, std::size_t od);
+    // The rows from `od` on were taken away. The rows before them keep their marks: none of
+    // them paid the same as an earlier row because of a later one.
+    void OdeberKonec(std::size_t od);
+    // Rows `od` to `od + pocet - 1` were taken away, or are new in the table. The other rows
+    // keep what their checks found; which rows pay the same is known again only after
+    // PreradPlatby.
+    void Odeber(std::size_t od, std::size_t pocet);
+    void Vloz(const TabulkaPrikazu& tabulka, std::size_t od, std::size_t pocet);
+    // Every row's payment put in its place anew, after rows moved: a row pays the same as an
+    // earlier one by their places. Cheaper than checking every row again.
+    void PreradPlatby();
     // One row changed. Returns the first and last row whose marks may have changed.
     std::pair<std::size_t, std::size_t> Zmena(const TabulkaPrikazu& tabulka, std::size_t radek);
 
@@ -69,6 +80,9 @@ private:
     void ObnovDuplicitu(std::size_t radek);
 
     std::vector<Radek> radky_;
+    // Each row's payment, for the rows the export takes (porovnatelny), so that the payments
+    // can be put in place again without checking the rows.
+    std::vector<KlicPrikazu> klice_;
     RejstrikPlateb platby_;
     std::size_t chyby_ = 0;
     std::size_t upozorneni_ = 0;

@@ -29,12 +29,7 @@ ModelTabulky::ModelTabulky(QObject* rodic) : QAbstractTableModel(rodic) {}
 
 void ModelTabulky::NastavSeznamBank(const SeznamBank& banky) {
     znacky_.NastavSeznamBank(banky);
-    znacky_.Prepocitej(tabulka_);
-    if (!tabulka_.JePrazdna()) {
-        emit dataChanged(index(0, 0), index(rowCount() - 1, PocetPoli - 1),
-                         {Qt::BackgroundRole, Qt::ToolTipRole});
-    }
-    emit znackyZmeneny();
+    PrepocitejZnacky();
 }
 
 void ModelTabulky::PrictiRadky(std::size_t od, std::size_t odZnacek) {
@@ -107,6 +102,87 @@ void ModelTabulky::PripojRadky(TabulkaPrikazu&& nove) {
     emit znackyZmeneny();
 }
 
+void ModelTabulky::VlozRadky(std::vector<VlozeneRadky> useky) {
+    if (useky.size() == 1 && useky[0].kam == tabulka_.PocetRadku()) {
+        // At the end: only the new rows are marked.
+        PripojRadky(std::move(useky[0].radky));
+        return;
+    }
+    bool vlozeno = false;
+    for (VlozeneRadky& u : useky) {
+        const std::size_t n = u.radky.PocetRadku();
+        if (n == 0) {
+            continue;
+        }
+        beginInsertRows({}, static_cast<int>(u.kam), static_cast<int>(u.kam + n - 1));
+        tabulka_.VlozRadky(u.kam, std::move(u.radky));
+        znacky_.Vloz(tabulka_, u.kam, n);
+        halere_.insert(halere_.begin() + static_cast<std::ptrdiff_t>(u.kam), n, std::nullopt);
+        for (std::size_t i = u.kam; i < u.kam + n; ++i) {
+            Zapocitej(i, +1, true);
+        }
+        endInsertRows();
+        vlozeno = true;
+    }
+    if (vlozeno) {
+        PreradPlatby();
+    }
+}
+
+std::vector<TabulkaPrikazu> ModelTabulky::OdeberRadky(const std::vector<Usek>& useky) {
+    std::vector<TabulkaPrikazu> odebrane(useky.size());
+    const bool konec = useky.size() == 1 && useky[0].od + useky[0].pocet == tabulka_.PocetRadku();
+    bool odebrano = false;
+    // The last run first, so the places of the others stay.
+    for (std::size_t k = useky.size(); k-- > 0;) {
+        const Usek& u = useky[k];
+        if (u.pocet == 0) {
+            continue;
+        }
+        odebrane[k] = tabulka_.Vyrez(u.od, u.pocet);
+        beginRemoveRows({}, static_cast<int>(u.od), static_cast<int>(u.od + u.pocet - 1));
+        const auto od = halere_.begin() + static_cast<std::ptrdiff_t>(u.od);
+        const auto po = od + static_cast<std::ptrdiff_t>(u.pocet);
+        for (auto i = od; i != po; ++i) {
+            soucet_.Odecti(*i);
+        }
+        halere_.erase(od, po);
+        if (konec) {
+            znacky_.OdeberKonec(u.od);
+        } else {
+            znacky_.Odeber(u.od, u.pocet);
+        }
+        tabulka_.OdeberRadky(u.od, u.pocet);
+        endRemoveRows();
+        odebrano = true;
+    }
+    if (konec) {
+        emit znackyZmeneny();
+    } else if (odebrano) {
+        PreradPlatby();
+    }
+    return odebrane;
+}
+
+void ModelTabulky::PreradPlatby() {
+    znacky_.PreradPlatby();
+    // Which rows pay the same, and the rows they name, may have changed anywhere.
+    if (!tabulka_.JePrazdna()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, PocetPoli - 1),
+                         {Qt::BackgroundRole, Qt::ToolTipRole});
+    }
+    emit znackyZmeneny();
+}
+
+void ModelTabulky::PrepocitejZnacky() {
+    znacky_.Prepocitej(tabulka_);
+    if (!tabulka_.JePrazdna()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, PocetPoli - 1),
+                         {Qt::BackgroundRole, Qt::ToolTipRole});
+    }
+    emit znackyZmeneny();
+}
+
 int ModelTabulky::rowCount(const QModelIndex& rodic) const {
     return rodic.isValid() ? 0 : static_cast<int>(tabulka_.PocetRadku());
 }
@@ -164,11 +240,23 @@ bool ModelTabulky::setData(const QModelIndex& index, const QVariant& hodnota, in
     if (tabulka_.Pole(radek, index.column() + 1) == text) {
         return true;
     }
-    const bool castka = index.column() + 1 == PoleCastka;
+    if (upravy_) {
+        upravy_(radek, index.column() + 1, std::move(text));
+    } else {
+        ZapisBunku(radek, index.column() + 1, std::move(text));
+    }
+    return true;
+}
+
+void ModelTabulky::ZapisBunku(std::size_t radek, int pole, std::string text) {
+    if (tabulka_.Pole(radek, pole) == text) {
+        return;
+    }
+    const bool castka = pole == PoleCastka;
     if (castka) {
         Zapocitej(radek, -1, false);
     }
-    tabulka_.Zapis(radek, index.column() + 1, std::move(text));
+    tabulka_.Zapis(radek, pole, std::move(text));
     const auto [od, do_] = znacky_.Zmena(tabulka_, radek);
     if (castka) {
         Zapocitej(radek, +1, true);
@@ -179,7 +267,6 @@ bool ModelTabulky::setData(const QModelIndex& index, const QVariant& hodnota, in
                      this->index(static_cast<int>(do_), PocetPoli - 1),
                      {Qt::DisplayRole, Qt::EditRole, Qt::BackgroundRole, Qt::ToolTipRole});
     emit znackyZmeneny();
-    return true;
 }
 
 QVariant ModelTabulky::headerData(int sekce, Qt::Orientation smer, int role) const {

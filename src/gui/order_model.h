@@ -8,6 +8,7 @@
 #include <QColor>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,30 @@ public:
     // Appends the rows of another table, moving their texts.
     void PripojRadky(TabulkaPrikazu&& nove);
 
+    // Rows to put in before row `kam` of the table as it is when they go in.
+    struct VlozeneRadky {
+        std::size_t kam;
+        TabulkaPrikazu radky;
+    };
+    // Puts the rows in, the places rising; the marks and the total follow.
+    void VlozRadky(std::vector<VlozeneRadky> useky);
+    // Rows `od` to `od + pocet - 1`.
+    struct Usek {
+        std::size_t od;
+        std::size_t pocet;
+    };
+    // Takes the runs of rows out (rising, apart) and returns a copy of each run's rows, to be
+    // put back at the same places.
+    std::vector<TabulkaPrikazu> OdeberRadky(const std::vector<Usek>& useky);
+    // Writes a cell and follows with the marks and the total: the road of every change of a
+    // cell, the user's edits (through the history, when there is one) and their undoing.
+    void ZapisBunku(std::size_t radek, int pole, std::string text);
+    // Where the user's edits of cells go instead of straight into the table: the window's
+    // history, which writes them by ZapisBunku.
+    void PresmerujUpravy(std::function<void(std::size_t radek, int pole, std::string text)> kam) {
+        upravy_ = std::move(kam);
+    }
+
     int rowCount(const QModelIndex& rodic = {}) const override;
     int columnCount(const QModelIndex& rodic = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -45,6 +70,10 @@ signals:
     void znackyZmeneny();
 
 private:
+    // Marks the whole table anew.
+    void PrepocitejZnacky();
+    // After rows moved: the rows that pay the same are known by their places.
+    void PreradPlatby();
     // Counts the rows from `od` on; the marks of those from `odZnacek` on are fresh.
     void PrictiRadky(std::size_t od, std::size_t odZnacek);
     void Zapocitej(std::size_t radek, int znamenko, bool zeZnacek);
@@ -55,6 +84,7 @@ private:
     std::vector<std::optional<std::int64_t>> halere_;
     SoucetCastek soucet_;
     char desetinny_ = 0;
+    std::function<void(std::size_t, int, std::string)> upravy_;
 };
 
 // Cells (and the due date) the export would refuse, and those the bank may refuse.

@@ -27,7 +27,8 @@ void OcekavejStejne(const TabulkaPrikazu& t, const std::vector<RadekPrikazu>& vz
 } // namespace
 
 // Fields written longer, shorter and empty, on the last row and on earlier ones, rows appended
-// after edits, tables cut and joined: the texts stay exactly what was last written.
+// after edits, tables cut, joined, put in and taken out anywhere: the texts stay exactly what
+// was last written.
 TEST(TabulkaPrikazu, KazdaZmenaPoliJakoVSeznamuRadku) {
     std::mt19937 nahoda(12345);
     auto cislo = [&](std::size_t od, std::size_t po) {
@@ -66,13 +67,22 @@ TEST(TabulkaPrikazu, KazdaZmenaPoliJakoVSeznamuRadku) {
             const std::string s = text();
             t.Zapis(r, c, s);
             vzor[r][static_cast<std::size_t>(c - 1)] = s;
-        } else if (akce < 97) {
+        } else if (akce < 96) {
             const std::size_t n = cislo(0, vzor.size());
             t.Zkrat(n);
             vzor.resize(std::min(n, vzor.size()));
+        } else if (akce < 97) {
+            // A few rows taken out anywhere.
+            const std::size_t od = cislo(0, vzor.size());
+            const std::size_t n = cislo(0, std::min<std::size_t>(vzor.size() - od, 3));
+            t.OdeberRadky(od, n);
+            vzor.erase(vzor.begin() + static_cast<long>(od),
+                       vzor.begin() + static_cast<long>(od + n));
         } else {
-            // Joined with a table of its own blocks, some of its rows empty.
+            // Joined with a table of its own blocks, some of its rows empty, at the end or
+            // anywhere.
             TabulkaPrikazu jina;
+            std::vector<RadekPrikazu> nove;
             for (std::size_t i = cislo(0, 5); i > 0; --i) {
                 const std::size_t r = jina.PridejRadek();
                 RadekPrikazu radek;
@@ -82,9 +92,16 @@ TEST(TabulkaPrikazu, KazdaZmenaPoliJakoVSeznamuRadku) {
                 for (int c = 1; c <= PocetPoli; ++c) {
                     jina.Zapis(r, c, radek[static_cast<std::size_t>(c - 1)]);
                 }
-                vzor.push_back(radek);
+                nove.push_back(radek);
             }
-            t.Pripoj(std::move(jina));
+            if (akce < 98) {
+                t.Pripoj(std::move(jina));
+                vzor.insert(vzor.end(), nove.begin(), nove.end());
+            } else {
+                const std::size_t kam = cislo(0, vzor.size());
+                t.VlozRadky(kam, std::move(jina));
+                vzor.insert(vzor.begin() + static_cast<long>(kam), nove.begin(), nove.end());
+            }
             EXPECT_TRUE(jina.JePrazdna());
         }
         if (krok % 1000 == 0) {
@@ -154,4 +171,109 @@ TEST(TabulkaPrikazu, ZapisMimoTabulkuJeChyba) {
     EXPECT_THROW(t.Zapis(1, 1, "x"), ChybaRozsahu);
     EXPECT_THROW(static_cast<void>(t.Pole(1, 1)), ChybaRozsahu);
     EXPECT_EQ(test::Radky(t), (std::vector<RadekPrikazu>{{"1", "0800", "10,00"}}));
+}
+
+namespace {
+
+// Rows numbered so that each shows where it came from, some of them empty.
+RadekPrikazu Cislovany(const std::string& predpona, std::size_t i) {
+    if (i % 7 == 3) {
+        return {};
+    }
+    return {predpona + std::to_string(i),          "0800", std::to_string(i) + ",00", "", "", "",
+            i % 5 == 0 ? std::string(30, 'z') : ""};
+}
+
+TabulkaPrikazu CislovanaTabulka(const std::string& predpona, std::size_t pocet,
+                                std::vector<RadekPrikazu>& vzor) {
+    TabulkaPrikazu t;
+    for (std::size_t i = 0; i < pocet; ++i) {
+        vzor.push_back(Cislovany(predpona, i));
+        t.PridejRadek(Pohled(vzor.back()));
+    }
+    return t;
+}
+
+// After rows were taken out or put in, every row is still written where it lies: edits longer
+// than before, and rows appended, leave their neighbours alone.
+void OcekavejZapisovatelnou(TabulkaPrikazu& t, std::vector<RadekPrikazu> vzor,
+                            const std::string& krok) {
+    for (std::size_t i = 0; i < vzor.size(); i += 1 + vzor.size() / 50) {
+        const std::string s = "upraveno " + std::to_string(i) + std::string(i % 3 * 20, 'u');
+        t.Zapis(i, PoleZprava, s);
+        vzor[i][PoleZprava - 1] = s;
+    }
+    const RadekPrikazu novy = {"nový", "", "1"};
+    t.PridejRadek(Pohled(novy));
+    vzor.push_back(novy);
+    OcekavejStejne(t, vzor, krok + ", po zápisu");
+}
+
+} // namespace
+
+// Rows taken out and put in at the start, inside, at the end, all of them, and across the
+// borders of the batches of row places (4096 rows the first): the other rows keep their texts
+// and their order, and the table goes on taking edits.
+TEST(TabulkaPrikazu, OdebraniAVlozeniRadku) {
+    const struct {
+        std::size_t pocet, od, kolik;
+    } pripady[] = {
+        {10, 0, 1},        {10, 0, 3},      {10, 4, 2},      {10, 9, 1},       {10, 7, 3},
+        {10, 0, 10},       {1, 0, 1},       {10, 5, 0},      {9000, 4090, 20}, {9000, 4096, 1},
+        {9000, 100, 8800}, {9000, 8191, 2}, {9000, 0, 4097}, {9000, 8999, 1},
+    };
+    for (const auto& p : pripady) {
+        const std::string nazev = std::to_string(p.pocet) + " řádků, od " + std::to_string(p.od) +
+                                  " " + std::to_string(p.kolik);
+        std::vector<RadekPrikazu> vzor;
+        TabulkaPrikazu t = CislovanaTabulka("a", p.pocet, vzor);
+
+        TabulkaPrikazu vyrez = t.Vyrez(p.od, p.kolik);
+        const std::vector<RadekPrikazu> odebrane(vzor.begin() + static_cast<long>(p.od),
+                                                 vzor.begin() + static_cast<long>(p.od + p.kolik));
+        EXPECT_EQ(test::Radky(vyrez), odebrane) << nazev;
+
+        t.OdeberRadky(p.od, p.kolik);
+        std::vector<RadekPrikazu> bez = vzor;
+        bez.erase(bez.begin() + static_cast<long>(p.od),
+                  bez.begin() + static_cast<long>(p.od + p.kolik));
+        OcekavejStejne(t, bez, nazev + ", odebráno");
+
+        // Put back where they were: the table as before.
+        t.VlozRadky(p.od, std::move(vyrez));
+        EXPECT_TRUE(vyrez.JePrazdna());
+        OcekavejStejne(t, vzor, nazev + ", vráceno");
+
+        // Rows of another table put in at the same place.
+        std::vector<RadekPrikazu> nove;
+        TabulkaPrikazu jina = CislovanaTabulka("b", p.kolik + 2, nove);
+        t.VlozRadky(p.od, std::move(jina));
+        std::vector<RadekPrikazu> s = vzor;
+        s.insert(s.begin() + static_cast<long>(p.od), nove.begin(), nove.end());
+        OcekavejStejne(t, s, nazev + ", vloženo");
+        OcekavejZapisovatelnou(t, s, nazev);
+    }
+}
+
+// Empty rows put into a table, a table put into an empty one, and ranges beyond the end.
+TEST(TabulkaPrikazu, VlozeniPrazdnychAMimoRozsah) {
+    TabulkaPrikazu t = test::Tabulka({{"1", "0800", "10,00"}, {"2", "0100", "20,00"}});
+    TabulkaPrikazu prazdne;
+    prazdne.PridejRadek();
+    prazdne.PridejRadek();
+    t.VlozRadky(1, std::move(prazdne));
+    t.Zapis(1, PoleCastka, "5");
+    t.Zapis(2, PoleZprava, "text");
+    EXPECT_EQ(test::RadkyJakoText(t), (std::vector<std::string>{"1|0800|10,00||||", "||5||||",
+                                                                "||||||text", "2|0100|20,00||||"}));
+
+    TabulkaPrikazu nova;
+    nova.VlozRadky(0, test::Tabulka({{"x"}}));
+    EXPECT_EQ(test::RadkyJakoText(nova), std::vector<std::string>{"x||||||"});
+
+    EXPECT_THROW(t.OdeberRadky(3, 2), ChybaRozsahu);
+    EXPECT_THROW(t.OdeberRadky(5, 0), ChybaRozsahu);
+    EXPECT_THROW(static_cast<void>(t.Vyrez(4, 1)), ChybaRozsahu);
+    EXPECT_THROW(t.VlozRadky(5, test::Tabulka({{"y"}})), ChybaRozsahu);
+    EXPECT_EQ(t.PocetRadku(), 4u);
 }

@@ -215,6 +215,14 @@ private slots:
         QCOMPARE(polozky("HMenu_Soubor"),
                  QStringLiteral("Separator5 HMenu_Otevrit HMenu_VlozitZeSchranky Separator1 "
                                 "HMenu_Konec"));
+        QCOMPARE(polozky("HMenu_Upravy"), QStringLiteral("HMenu_Zpet HMenu_Znovu Separator6 "
+                                                         "HMenu_PridatRadek HMenu_OdebratRadky"));
+        QStringList nabidky;
+        for (QAction* a : Prvek<QMenuBar>("HMenu")->actions()) {
+            nabidky << a->text();
+        }
+        QCOMPARE(nabidky, (QStringList{QStringLiteral("Soubor"), QStringLiteral("Úpravy"),
+                                       QStringLiteral("Nástroje"), QStringLiteral("Nápověda")}));
         QCOMPARE(polozky("HMenu_Nastroje"),
                  QStringLiteral("HMenu_Nastaveni Separator4 HMenu_ExportABO"));
         QCOMPARE(polozky("HMenu_NapovedaKolekce"),

@@ -237,17 +237,31 @@ void TabulkaPrikazu::Zkrat(std::size_t pocet) {
 }
 
 void TabulkaPrikazu::Pripoj(TabulkaPrikazu&& jina) {
+    VlozRadky(pocet_, std::move(jina));
+}
+
+void TabulkaPrikazu::VlozRadky(std::size_t kam, TabulkaPrikazu&& jina) {
+    if (kam > pocet_) {
+        MimoRozsah(kam, 1);
+    }
     if (pocet_ == 0) {
         *this = std::move(jina);
         return;
     }
-    // The other table's blocks become ours; only the rows' block numbers change.
+    const std::size_t n = jina.pocet_;
+    Rezervuj(pocet_ + n);
+    // The rows from `kam` on move down by n, the last first.
+    for (std::size_t i = pocet_; i > kam; --i) {
+        Misto(i - 1 + n) = Misto(i - 1);
+    }
+    // The other table's blocks become ours; only its rows' block numbers change.
     const auto posun = static_cast<std::uint32_t>(bloky_.size());
-    for (std::size_t i = 0; i < jina.pocet_; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         Umisteni u = jina.Misto(i);
         u.blok += posun;
-        PridejUmisteni(u);
+        Misto(kam + i) = u;
     }
+    pocet_ += n;
     if (!jina.bloky_.empty()) {
         for (VelkaPamet& b : jina.bloky_) {
             bloky_.push_back(std::move(b));
@@ -256,6 +270,28 @@ void TabulkaPrikazu::Pripoj(TabulkaPrikazu&& jina) {
         alokovano_ += jina.alokovano_;
     }
     jina.Vycisti();
+}
+
+void TabulkaPrikazu::OdeberRadky(std::size_t od, std::size_t pocet) {
+    if (od > pocet_ || pocet > pocet_ - od) {
+        MimoRozsah(od + pocet, 1);
+    }
+    for (std::size_t i = od + pocet; i < pocet_; ++i) {
+        Misto(i - pocet) = Misto(i);
+    }
+    pocet_ -= pocet;
+}
+
+TabulkaPrikazu TabulkaPrikazu::Vyrez(std::size_t od, std::size_t pocet) const {
+    if (od > pocet_ || pocet > pocet_ - od) {
+        MimoRozsah(od + pocet, 1);
+    }
+    TabulkaPrikazu t;
+    t.Rezervuj(pocet);
+    for (std::size_t i = od; i < od + pocet; ++i) {
+        t.PridejRadek(Pohled(i));
+    }
+    return t;
 }
 
 } // namespace halvek

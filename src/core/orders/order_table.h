@@ -101,6 +101,14 @@ public:
 
     // Moves all rows of another table to the end of this one.
     void Pripoj(TabulkaPrikazu&& jina);
+    // Moves all rows of another table in before row `kam`; PocetRadku() appends. Only the
+    // rows' places move, never their texts.
+    void VlozRadky(std::size_t kam, TabulkaPrikazu&& jina);
+    // Takes out rows `od` to `od + pocet - 1`; the rows after them move up. Their texts stay
+    // unused in the blocks until the table is cleared.
+    void OdeberRadky(std::size_t od, std::size_t pocet);
+    // A table of its own with copies of rows `od` to `od + pocet - 1`.
+    TabulkaPrikazu Vyrez(std::size_t od, std::size_t pocet) const;
 
 private:
     // Where a row's text lies: block, offset, and the end of each field from the row's start.
