@@ -1,10 +1,9 @@
 // Any bytes read as an ISDOC invoice (XML, or a ZIP archive holding it) are refused with a
-// message, or give at most one order whose account fits the file and whose amount is Amount
-// text, without costing more than the input's size many times over.
+// message, or give at most one order with an account (which the export's checks judge, as any
+// other reader's) and an amount in Amount text, without costing more than the input's size
+// many times over.
 
-#include "account.h"
 #include "amount_hellers.h"
-#include "digits.h"
 #include "error.h"
 #include "isdoc_reader.h"
 #include "order_table.h"
@@ -33,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (faktura.radek) {
         const RadekPrikazu& r = *faktura.radek;
-        Over(RozlozUcet(r[PoleCisloUctu - 1]).has_value());
-        Over(r[PoleSmerovyKod - 1].size() == 4 && JenCislice(r[PoleSmerovyKod - 1]));
+        Over(!r[PoleCisloUctu - 1].empty());
         Over(HalereCastky(r[PoleCastka - 1]).has_value());
     } else {
         Over(!faktura.upozorneni.empty());
