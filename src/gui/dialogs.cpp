@@ -18,7 +18,7 @@ public:
     std::optional<VybranySoubor> OtevritSoubor(QWidget* rodic, const DotazNaSoubor& d) override {
         QFileDialog dialog(rodic, d.titulek);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setFileMode(d.vice ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         return Zobraz(dialog, d);
     }
 
@@ -78,7 +78,8 @@ private:
             return std::nullopt;
         }
         return VybranySoubor{dialog.selectedFiles().first(),
-                             IndexFiltru(d.filtry, dialog.selectedNameFilter())};
+                             IndexFiltru(d.filtry, dialog.selectedNameFilter()),
+                             d.vice ? dialog.selectedFiles() : QStringList()};
     }
 };
 

@@ -13,7 +13,8 @@ namespace halvek::gui {
 
 struct VybranySoubor {
     QString cesta;
-    int filtr = 0; // index of the filter entry selected when the dialog closed
+    int filtr = 0;          // index of the filter entry selected when the dialog closed
+    QStringList cesty = {}; // all the files chosen, when the dialog takes several; else empty
 };
 
 // One entry of a file dialog's filter: the text it shows and the files it shows.
@@ -28,6 +29,7 @@ struct DotazNaSoubor {
     int vybranyFiltr = 0;
     QString navrhovanyNazev;
     QString vychoziPripona;
+    bool vice = false; // several existing files may be chosen
 };
 
 // Every modal question the windows ask goes through here, so tests can answer it

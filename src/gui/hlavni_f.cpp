@@ -1,14 +1,17 @@
 #include "hlavni_f.h"
 
+#include "abo_file_reader.h"
 #include "about.h"
 #include "amount.h"
 #include "cell_editor.h"
 #include "checks.h"
+#include "czech_plural.h"
 #include "dialogs.h"
 #include "error.h"
 #include "export.h"
 #include "exportabo_f.h"
 #include "grid_clipboard.h"
+#include "isdoc_batch.h"
 #include "nastaveni_f.h"
 #include "number_format.h"
 #include "order_marks.h"
@@ -43,6 +46,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QUndoStack>
@@ -67,11 +71,14 @@ namespace halvek::gui {
 namespace {
 
 // The open dialog's entries, and the format each reads.
-const FormatVstupu FormatyFiltru[] = {FormatVstupu::Xml, FormatVstupu::Json, FormatVstupu::Csv};
+const FormatVstupu FormatyFiltru[] = {FormatVstupu::Xml, FormatVstupu::Json, FormatVstupu::Csv,
+                                      FormatVstupu::Isdoc, FormatVstupu::Abo};
 const QList<PolozkaFiltru> FiltryOtevreni = {
     {QStringLiteral("Dokument XML"), QStringLiteral("*.xml")},
     {QStringLiteral("Dokument JSON"), QStringLiteral("*.json")},
     {QStringLiteral("Dokument CSV"), QStringLiteral("*.csv")},
+    {QStringLiteral("Faktura ISDOC"), QStringLiteral("*.isdoc *.isdocx")},
+    {QStringLiteral("Soubor ABO"), QStringLiteral("*.abo *.kpc *.txt")},
 };
 
 class CekaciKurzor {
@@ -665,9 +672,26 @@ bool Thlavni::eventFilter(QObject* objekt, QEvent* udalost) {
     return QMainWindow::eventFilter(objekt, udalost);
 }
 
+namespace {
+
+// One local file, or several that are invoices or folders of them.
+bool PrijatelneSoubory(const QList<QUrl>& adresy) {
+    if (adresy.isEmpty() ||
+        !std::all_of(adresy.begin(), adresy.end(), [](const QUrl& u) { return u.isLocalFile(); })) {
+        return false;
+    }
+    return adresy.size() == 1 || std::all_of(adresy.begin(), adresy.end(), [](const QUrl& u) {
+               const QString cesta = u.toLocalFile();
+               return QFileInfo(cesta).isDir() ||
+                      FormatPodlePripony(cesta.toStdString()) == FormatVstupu::Isdoc;
+           });
+}
+
+} // namespace
+
 void Thlavni::dragEnterEvent(QDragEnterEvent* udalost) {
     const QMimeData* data = udalost->mimeData();
-    if ((data->hasUrls() && data->urls().size() == 1 && data->urls().first().isLocalFile()) ||
+    if ((data->hasUrls() && PrijatelneSoubory(data->urls())) ||
         (!data->hasUrls() && data->hasText())) {
         udalost->acceptProposedAction();
     }
@@ -676,11 +700,21 @@ void Thlavni::dragEnterEvent(QDragEnterEvent* udalost) {
 void Thlavni::dropEvent(QDropEvent* udalost) {
     const QMimeData* data = udalost->mimeData();
     if (data->hasUrls()) {
-        if (data->urls().size() != 1 || !data->urls().first().isLocalFile()) {
+        const QList<QUrl> adresy = data->urls();
+        if (!PrijatelneSoubory(adresy)) {
             return;
         }
         udalost->acceptProposedAction();
-        const QString cesta = data->urls().first().toLocalFile();
+        // Several files or a folder: received invoices, each read on its own.
+        if (adresy.size() > 1 || QFileInfo(adresy.first().toLocalFile()).isDir()) {
+            QStringList cesty;
+            for (const QUrl& u : adresy) {
+                cesty << u.toLocalFile();
+            }
+            Bezpecne(this, [&] { NactiFaktury(cesty); });
+            return;
+        }
+        const QString cesta = adresy.first().toLocalFile();
         // The reader the open dialog's entry of the extension would choose.
         const FormatVstupu format = FormatPodlePripony(cesta.toStdString());
         const int filtr =
@@ -717,10 +751,15 @@ void Thlavni::NactiSoubor(const QString& cesta, int filtr) {
         // No reader would run: the orders in the table stay.
         dialogy().Zprava(this, QStringLiteral("Soubor „%1“ nebyl načten: v dialogu nebyl vybrán "
                                               "žádný ze známých typů souborů (Dokument XML, "
-                                              "Dokument JSON, Dokument CSV).")
+                                              "Dokument JSON, Dokument CSV, Faktura ISDOC, "
+                                              "Soubor ABO).")
                                    .arg(QDir::toNativeSeparators(cesta)));
         AktualizujPocitadlo();
         AktualizujSoucet();
+        return;
+    }
+    if (FormatyFiltru[filtr] == FormatVstupu::Isdoc) {
+        NactiFaktury({cesta});
         return;
     }
     // The opened file is where the history starts.
@@ -733,7 +772,19 @@ void Thlavni::NactiSoubor(const QString& cesta, int filtr) {
     {
         CekaciKurzor kurzor;
         try {
-            hlaseni = NactiVstup(FormatyFiltru[filtr], cesta.toStdString(), nove);
+            if (FormatyFiltru[filtr] == FormatVstupu::Abo) {
+                // A bank file read back brings its due date, and is compared with the settings.
+                RadkyDoTabulky prijemce(nove);
+                SouborABO soubor = CtiABO(prijemce, zdroj_);
+                PorovnejUcetKlienta(soubor, nastaveni.CisloUctu);
+                if (soubor.splatnost) {
+                    datum_->setDate(QDate(soubor.splatnost->rok, soubor.splatnost->mesic,
+                                          soubor.splatnost->den));
+                }
+                hlaseni = HlaseniSouboruABO(soubor);
+            } else {
+                hlaseni = NactiVstup(FormatyFiltru[filtr], zdroj_, nove);
+            }
         } catch (const std::exception& e) {
             chyba = e.what();
         }
@@ -747,6 +798,56 @@ void Thlavni::NactiSoubor(const QString& cesta, int filtr) {
     AktualizujSoucet();
     if (chyba) {
         dialogy().Zprava(this, QString::fromStdString(*chyba));
+    }
+}
+
+void Thlavni::NactiFaktury(const QStringList& vstupy) {
+    historie_->clear();
+    model_->Vycisti();
+    zdroj_.clear();
+    TabulkaPrikazu nove;
+    DavkaFaktur davka;
+    std::optional<std::string> chyba;
+    {
+        CekaciKurzor kurzor;
+        try {
+            std::vector<std::string> cesty;
+            for (const QString& v : vstupy) {
+                cesty.push_back(v.toStdString());
+            }
+            datum_->interpretText();
+            const QDate d = datum_->date();
+            RadkyDoTabulky prijemce(nove);
+            // Each invoice on its own: one that cannot be paid is named, the others are read.
+            davka = CtiFaktury(SouboryFaktur(cesty), Datum{d.year(), d.month(), d.day()}, prijemce);
+        } catch (const std::exception& e) {
+            chyba = e.what();
+        }
+        PripojRadky(std::move(nove));
+    }
+    AktualizujPocitadlo();
+    AktualizujSoucet();
+    QStringList zpravy;
+    if (chyba) {
+        zpravy << QString::fromStdString(*chyba);
+    }
+    if (!davka.odmitnute.empty()) {
+        zpravy << QStringLiteral("Tyto faktury příkaz nedaly:");
+        for (const std::string& o : davka.odmitnute) {
+            zpravy << QString::fromStdString(o);
+        }
+    }
+    if (!davka.upozorneni.empty()) {
+        zpravy << QStringLiteral("Upozornění:");
+        for (const std::string& u : davka.upozorneni) {
+            zpravy << QString::fromStdString(u);
+        }
+    }
+    if (!chyba && davka.prikazu == 0 && davka.odmitnute.empty()) {
+        zpravy << QStringLiteral("Vybrané soubory neobsahují žádnou fakturu k zaplacení.");
+    }
+    if (!zpravy.isEmpty()) {
+        dialogy().Zprava(this, zpravy.join(QLatin1Char('\n')));
     }
 }
 
@@ -779,8 +880,18 @@ void Thlavni::Akce_OtevritExecute() {
     dotaz.titulek = QStringLiteral("Vyberte soubor ...");
     dotaz.filtry = FiltryOtevreni;
     dotaz.vybranyFiltr = 0;
+    dotaz.vice = true; // invoices come several at a time
     const auto vyber = dialogy().OtevritSoubor(this, dotaz);
     if (vyber) {
+        if (vyber->cesty.size() > 1) {
+            if (vyber->filtr < 0 || FormatyFiltru[vyber->filtr] != FormatVstupu::Isdoc) {
+                dialogy().Zprava(this, QStringLiteral("Víc souborů najednou lze otevřít jen "
+                                                      "u faktur ISDOC. Vyberte jeden soubor."));
+                return;
+            }
+            NactiFaktury(vyber->cesty);
+            return;
+        }
         NactiSoubor(vyber->cesta, vyber->filtr);
         return;
     }
@@ -804,7 +915,18 @@ void Thlavni::VlozTextSchranky(const std::string& text) {
                                               "neodpovídá požadované struktuře."));
         return;
     }
+    const int predtim = model_->rowCount();
     VlozRadky(radky);
+    // Said where the user looks after a paste, without a box to close.
+    const int vlozeno = model_->rowCount() - predtim;
+    QString zprava =
+        QStringLiteral("Vloženo: %1.")
+            .arg(QString::fromStdString(PocetSlovy(static_cast<std::uint64_t>(std::max(vlozeno, 0)),
+                                                   "příkaz", "příkazy", "příkazů")));
+    if (PrvniRadekJeZahlavi(radky)) {
+        zprava += QStringLiteral(" První řádek byl záhlaví sloupců a přeskočil se.");
+    }
+    statusBar()->showMessage(zprava);
 }
 
 void Thlavni::VlozRadkyJakoKrok(std::size_t kam, TabulkaPrikazu&& nove, const QString& popis) {

@@ -76,6 +76,8 @@ public:
     // Replaces the orders by those of a file, read by the reader of the open dialog's entry
     // (0 XML, 1 JSON, 2 CSV). Another entry reads nothing, keeps the table and says so.
     void NactiSoubor(const QString& cesta, int filtr);
+    // Received invoices, files or folders of them, as a new table: an order from each.
+    void NactiFaktury(const QStringList& vstupy);
     void VlozRadky(const std::vector<std::string_view>& radky);
     // Appends the orders of tab-separated text, as pasted or dropped.
     void VlozTextSchranky(const std::string& text);

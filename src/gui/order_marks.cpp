@@ -1,5 +1,9 @@
 #include "order_marks.h"
 
+#include "account.h"
+#include "digits.h"
+#include "iban.h"
+
 #include "abo_format.h"
 #include "checks.h"
 #include "czech_plural.h"
@@ -226,6 +230,24 @@ std::string ZnackyTabulky::PopisBunky(const TabulkaPrikazu& tabulka, std::size_t
         popis += s;
     };
     const PohledRadku r = tabulka.Pohled(radek);
+    if (pole == PoleCisloUctu) {
+        // The other form of the account, to compare with an invoice: the IBAN of an account,
+        // the account of an IBAN.
+        const std::string_view ucet = r[PoleCisloUctu - 1];
+        const std::string_view kod = Orizni(r[PoleSmerovyKod - 1]);
+        std::string chyba;
+        if (VypadaJakoIban(ucet)) {
+            if (const auto z = UcetZIban(ucet, chyba)) {
+                pridej("Účet " + z->ucet + "/" + z->kodBanky);
+            }
+        } else if (const auto casti = RozlozUcet(ucet);
+                   casti && !kod.empty() && CisliceNejvyse(kod, 4)) {
+            if (const std::string iban = IbanZUctu(casti->predcisli, casti->cislo, kod);
+                !iban.empty()) {
+                pridej("IBAN " + iban);
+            }
+        }
+    }
     if (pole == PoleSmerovyKod) {
         if (const std::string* banka = banky_->Nazev(r[PoleSmerovyKod - 1])) {
             // The code as the writer pads it: "800" is "0800".

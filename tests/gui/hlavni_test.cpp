@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -456,7 +457,10 @@ private slots:
         QCOMPARE(d.titulek, QStringLiteral("Vyberte soubor ..."));
         QCOMPARE(test::Filtry(d), (QStringList{QStringLiteral("Dokument XML|*.xml"),
                                                QStringLiteral("Dokument JSON|*.json"),
-                                               QStringLiteral("Dokument CSV|*.csv")}));
+                                               QStringLiteral("Dokument CSV|*.csv"),
+                                               QStringLiteral("Faktura ISDOC|*.isdoc *.isdocx"),
+                                               QStringLiteral("Soubor ABO|*.abo *.kpc *.txt")}));
+        QVERIFY(d.vice);
         QCOMPARE(d.vybranyFiltr, 0);
         QCOMPARE(Pocitadlo(), QStringLiteral("1 z 8"));
         QCOMPARE(Bunka(0, 3), QStringLiteral("150,50"));
@@ -491,10 +495,25 @@ private slots:
         QCOMPARE(Bunka(0, 1), QStringLiteral("[]"));
     }
 
+    // Column titles copied from a spreadsheet are skipped, and the window says so where the user
+    // looks after a paste; a paste without them says only how many orders came.
+    void pastedColumnTitlesAreSkippedAndSaid() {
+        Okno();
+        Vloz(QStringLiteral("Číslo účtu\tKód banky\tČástka\tVS\n123\t0800\t10\t1\n456\t0100\t5\n"));
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));
+        QCOMPARE(Bunka(0, 1), QStringLiteral("123"));
+        QCOMPARE(
+            okno_->statusBar()->currentMessage(),
+            QStringLiteral("Vloženo: 2 příkazy. První řádek byl záhlaví sloupců a přeskočil se."));
+        Vloz(QStringLiteral("789\t0300\t1\n"));
+        QCOMPARE(okno_->statusBar()->currentMessage(), QStringLiteral("Vloženo: 1 příkaz."));
+        QVERIFY(dialogy_->zpravy.isEmpty());
+    }
+
     void anEntryNoReaderKnowsKeepsTheTable() {
         Okno();
         Vloz(QStringLiteral("1\t0800\t10\n2\t0800\t20\n"));
-        for (int filtr : {-1, 3}) {
+        for (int filtr : {-1, 5}) {
             dialogy_->zpravy.clear();
             Otevri(Data + QStringLiteral("/abo/dva_prikazy.txt"), filtr);
             QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));

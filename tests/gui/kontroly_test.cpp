@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QColor>
 #include <QDateEdit>
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -412,12 +414,46 @@ private slots:
         QCOMPARE(QString::fromStdString(o.Model().Tabulka().Pole(2, PoleCastka)),
                  QStringLiteral("7,00"));
 
-        // Two files at once are not taken.
+        // Two files at once are taken only as invoices.
         QMimeData dva;
         dva.setUrls({QUrl::fromLocalFile(xml), QUrl::fromLocalFile(xml)});
         QVERIFY(!pust(dva));
         QCOMPARE(o.Model().rowCount(), 3);
         QVERIFY(o_->dialogy->zpravy.isEmpty());
+
+        // A folder of invoices and one more: an order from each ISDOC file, by name, the rest of
+        // the folder left; one that cannot be paid is named, the others read.
+        const QString faktury = slozka.filePath(QStringLiteral("faktury"));
+        QVERIFY(QDir().mkpath(faktury));
+        for (const char* f : {"faktura_iban.isdoc", "faktura.isdocx", "eur.isdoc"}) {
+            QVERIFY(QFile::copy(QStringLiteral(HALVEK_TEST_DATA "/isdoc/") + QLatin1String(f),
+                                faktury + QLatin1Char('/') + QLatin1String(f)));
+        }
+        QVERIFY(test::ZapisSoubor(faktury + QStringLiteral("/poznamka.txt"), "nic"));
+        QMimeData slozkaFaktur;
+        slozkaFaktur.setUrls(
+            {QUrl::fromLocalFile(faktury),
+             QUrl::fromLocalFile(QStringLiteral(HALVEK_TEST_DATA "/isdoc/faktura_ucet.isdoc"))});
+        QVERIFY(pust(slozkaFaktur));
+        QCOMPARE(o.Model().rowCount(), 3);
+        QCOMPARE(QString::fromStdString(o.Model().Tabulka().Pole(2, PoleCastka)),
+                 QStringLiteral("12100,50"));
+        QCOMPARE(o_->dialogy->zpravy.size(), 1);
+        QVERIFY2(
+            o_->dialogy->zpravy[0].startsWith(QStringLiteral("Tyto faktury příkaz nedaly:\n")) &&
+                o_->dialogy->zpravy[0].contains(QStringLiteral("eur.isdoc")),
+            qPrintable(o_->dialogy->zpravy[0]));
+    }
+
+    // The account cell's tooltip gives the other form: an account's IBAN, an IBAN's account.
+    void accountTooltipShowsTheOtherForm() {
+        o_->Vloz(QStringLiteral("19-2000145399\t0800\t5\nCZ65 0800 0000 1920 0014 5399\t\t5\t1\n"));
+        QVERIFY2(
+            Tip(0, PoleCisloUctu).contains(QStringLiteral("IBAN CZ65 0800 0000 1920 0014 5399")),
+            qPrintable(Tip(0, PoleCisloUctu)));
+        QVERIFY2(Tip(1, PoleCisloUctu).contains(QStringLiteral("Účet 19-2000145399/0800")),
+                 qPrintable(Tip(1, PoleCisloUctu)));
+        QCOMPARE(Znacky(1), QStringLiteral("-------"));
     }
 
     void previewListsTheWarningsAboveTheLines() {

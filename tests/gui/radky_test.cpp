@@ -547,7 +547,7 @@ private slots:
         Zobraz();
         o_->Vloz(Radky({10, 20}));
         Napis(0, 2, QStringLiteral("15"));
-        o_->dialogy->odpovedi.push_back(VybranySoubor{QString(), 3});
+        o_->dialogy->odpovedi.push_back(VybranySoubor{QString(), 5});
         o_->Spust("Akce_Otevrit");
         QCOMPARE(Okno().Historie().count(), 2);
         o_->dialogy->odpovedi.push_back(

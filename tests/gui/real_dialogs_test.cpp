@@ -173,6 +173,10 @@ private slots:
         // The entry picks the reader, not the file's name: a JSON file as tab-separated text.
         QTest::newRow("JSON as CSV") << 2 << QStringLiteral("/json/prazdne-pole.json")
                                      << QStringLiteral("1 z 1") << QString();
+        QTest::newRow("Faktura ISDOC") << 3 << QStringLiteral("/isdoc/faktura.isdocx")
+                                       << QStringLiteral("1 z 1") << QStringLiteral("12100,50");
+        QTest::newRow("Soubor ABO") << 4 << QStringLiteral("/abo/dva.abo")
+                                    << QStringLiteral("1 z 2") << QStringLiteral("1500,00");
     }
     void openWithEachEntry() {
         QFETCH(int, polozka);
@@ -196,11 +200,54 @@ private slots:
         OcekavejOkno(o);
         QCOMPARE(zobrazeno,
                  (QStringList{QStringLiteral("Dokument XML"), QStringLiteral("Dokument JSON"),
-                              QStringLiteral("Dokument CSV")}));
+                              QStringLiteral("Dokument CSV"), QStringLiteral("Faktura ISDOC"),
+                              QStringLiteral("Soubor ABO")}));
         QCOMPARE(popisek, QStringLiteral("Název &souboru:")); // Qt's own texts in Czech
         QCOMPARE(Pocitadlo(), pocitadlo);
         QCOMPARE(Bunka(0, 3), castka);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Several invoices chosen at once in the real dialog: an order from each, the overdue ones
+    // said in one box. A bank file opened brings its due date and saves back byte for byte.
+    void severalInvoicesAndABankFileThroughTheDialog() {
+        Priprav();
+        Okno().DT_Datum()->setDate(QDate(2025, 6, 20)); // after the invoices' own due date
+        QString zprava;
+        std::shared_ptr<ModalniOkno> zpravaOkno;
+        auto o = VModalnimOkne([&](QWidget* w) {
+            zpravaOkno = VModalnimOkne([&](QWidget* box) {
+                zprava = qobject_cast<QMessageBox*>(box)->text();
+                Klavesa(Qt::Key_Return);
+            });
+            VyberSoubor(
+                w, 3,
+                QStringLiteral("\"%1/isdoc/faktura_ucet.isdoc\" \"%1/isdoc/faktura.isdocx\"")
+                    .arg(Data));
+        });
+        Okno().Grid1()->setFocus();
+        Klavesa(Qt::Key_O, Qt::ControlModifier);
+        OcekavejOkno(o);
+        QVERIFY(zpravaOkno);
+        OcekavejOkno(zpravaOkno, &Okno());
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));
+        QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 24 201,00"));
+        QVERIFY2(zprava.contains(QStringLiteral("je po splatnosti")), qPrintable(zprava));
+
+        auto abo = VModalnimOkne([&](QWidget* w) { VyberSoubor(w, 4, Data + "/abo/dva.abo"); });
+        Okno().DT_Datum()->setDate(QDate(2026, 1, 1));
+        Okno().Grid1()->setFocus();
+        Klavesa(Qt::Key_O, Qt::ControlModifier);
+        OcekavejOkno(abo);
+        QCOMPARE(Okno().DT_Datum()->date(), QDate(2025, 6, 10));
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));
+        const QString zpet = slozka_->filePath(QStringLiteral("zpet.abo"));
+        auto nahled = VNahledu([&](Texportabo& okno) {
+            UlozVNahledu(okno, zpet);
+            Klavesa(Qt::Key_Escape);
+        });
+        OcekavejOkno(nahled);
+        QCOMPARE(PrectiSoubor(zpet), PrectiSoubor(Data + QStringLiteral("/abo/dva.abo")));
     }
 
     void cancelledOpenKeepsTheTable() {
