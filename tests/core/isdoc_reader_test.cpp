@@ -255,3 +255,30 @@ TEST(FormatPodlePripony, IsdocAndIsdocxAreInvoices) {
 }
 
 } // namespace
+
+// The documents that ask for a payment give an order; those that ask for none are refused,
+// named by their kind.
+TEST(CtiFakturuISDOC, DocumentsThatAskForAPaymentGiveAnOrder) {
+    const std::string faktura = test::Precti(Data + "faktura_ucet.isdoc");
+    const std::pair<const char*, const char*> pripady[] = {
+        {"1", nullptr},
+        {"3", nullptr}, // a debit note asks for more
+        {"4", nullptr}, // a proforma invoice asks for the advance
+        {"7", nullptr}, // a simplified invoice
+        {"5", "daňový doklad při přijetí platby"},
+        {"6", "dobropis daňového zálohového listu"},
+        {"9", "typu „9“, ne faktura k zaplacení"},
+    };
+    for (const auto& [typ, odmitnuti] : pripady) {
+        std::string s = faktura;
+        s.replace(s.find("<DocumentType>1<"), 16, std::string("<DocumentType>") + typ + "<");
+        try {
+            const FakturaISDOC f = testovaci::FakturaISDOCZBajtu(s, "f.isdoc");
+            EXPECT_FALSE(odmitnuti) << typ;
+            EXPECT_TRUE(f.radek) << typ;
+        } catch (const Chyba& e) {
+            ASSERT_TRUE(odmitnuti) << typ << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(odmitnuti), std::string::npos) << e.what();
+        }
+    }
+}

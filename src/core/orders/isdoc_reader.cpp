@@ -493,7 +493,9 @@ FakturaISDOC FakturaZDokumentu(std::string_view d, const std::string& kdo) {
     if (typ.empty()) {
         throw Chyba(kdo + " není faktura ISDOC: neuvádí typ dokladu (DocumentType).");
     }
-    if (typ != "1") {
+    // Documents that ask for a payment: an invoice, a debit note, a proforma invoice and a
+    // simplified invoice. A credit note and the documents of a payment received ask for none.
+    if (typ != "1" && typ != "3" && typ != "4" && typ != "7") {
         const char* nazev = NazevTypu(typ);
         throw Chyba(kdo + " je doklad ISDOC typu „" + TextDoZpravy(typ) + "“" +
                     (nazev ? ", " + std::string(nazev) : std::string()) +
