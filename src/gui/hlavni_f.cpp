@@ -10,6 +10,7 @@
 #include "error.h"
 #include "export.h"
 #include "exportabo_f.h"
+#include "files.h"
 #include "grid_clipboard.h"
 #include "isdoc_batch.h"
 #include "nastaveni_f.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -286,6 +288,9 @@ void Thlavni::VytvorAkce() {
         {"Akce_VlozitZeSchranky", "Vložit ze schránky", "vlozit.svg",
          &Thlavni::Akce_VlozitZeSchrankyExecute},
         {"Akce_Konec", "Konec", "konec.svg", &Thlavni::Akce_KonecExecute},
+        {"Akce_UlozitTabulku", "Uložit tabulku", "ulozit.svg", &Thlavni::Akce_UlozitTabulkuExecute},
+        {"Akce_UlozitTabulkuJako", "Uložit tabulku jako…", "",
+         &Thlavni::Akce_UlozitTabulkuJakoExecute},
         {"Akce_Nastaveni", "Nastavení", "nastaveni.svg", &Thlavni::Akce_NastaveniExecute},
         {"Akce_ExportABO", "Export do ABO", "export.svg", &Thlavni::Akce_ExportABOExecute},
         {"Akce_DomovskaStranka", "Domovská stránka", "domovska_stranka.svg",
@@ -308,6 +313,9 @@ void Thlavni::VytvorAkce() {
         return findChild<QAction*>(QString::fromLatin1(jmeno), Qt::FindDirectChildrenOnly);
     };
     akce_("Akce_Otevrit")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    akce_("Akce_UlozitTabulku")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // The title's "*" follows the history: a step undone back to the saved state clears it.
+    connect(historie_, &QUndoStack::cleanChanged, this, [this] { AktualizujTitulek(); });
     QAction* zpet = akce_("Akce_Zpet");
     zpet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     zpet->setEnabled(false);
@@ -367,6 +375,8 @@ void Thlavni::VytvorMenu() {
     oddelovac(soubor, "Separator5");
     polozka(soubor, "HMenu_Otevrit", "Akce_Otevrit");
     polozka(soubor, "HMenu_VlozitZeSchranky", "Akce_VlozitZeSchranky");
+    polozka(soubor, "HMenu_UlozitTabulku", "Akce_UlozitTabulku");
+    polozka(soubor, "HMenu_UlozitTabulkuJako", "Akce_UlozitTabulkuJako");
     oddelovac(soubor, "Separator1");
     polozka(soubor, "HMenu_Konec", "Akce_Konec");
     QMenu* upravy = nabidka("HMenu_Upravy", "Úpravy");
@@ -464,7 +474,7 @@ void Thlavni::VytvorOvladaciPrvky() {
 }
 
 void Thlavni::FormCreate() {
-    setWindowTitle(QStringLiteral("Halvek"));
+    AktualizujTitulek();
     SlozkaProgramu = QCoreApplication::applicationDirPath();
     if (!SlozkaProgramu.isEmpty() && !SlozkaProgramu.endsWith(QLatin1Char('/'))) {
         SlozkaProgramu += QLatin1Char('/');
@@ -762,10 +772,15 @@ void Thlavni::NactiSoubor(const QString& cesta, int filtr) {
         NactiFaktury({cesta});
         return;
     }
+    if (!MuzeNahradit()) {
+        return;
+    }
     // The opened file is where the history starts.
     historie_->clear();
     model_->Vycisti();
     zdroj_ = cesta.toStdString();
+    cestaTabulky_.clear();
+    AktualizujTitulek();
     TabulkaPrikazu nove;
     std::optional<std::string> hlaseni;
     std::optional<std::string> chyba;
@@ -802,9 +817,14 @@ void Thlavni::NactiSoubor(const QString& cesta, int filtr) {
 }
 
 void Thlavni::NactiFaktury(const QStringList& vstupy) {
+    if (!MuzeNahradit()) {
+        return;
+    }
     historie_->clear();
     model_->Vycisti();
     zdroj_.clear();
+    cestaTabulky_.clear();
+    AktualizujTitulek();
     TabulkaPrikazu nove;
     DavkaFaktur davka;
     std::optional<std::string> chyba;
@@ -1075,6 +1095,107 @@ void Thlavni::Akce_VlozitDoTabulkyExecute() {
     if (chyba) {
         dialogy().Zprava(this, QString::fromStdString(*chyba));
     }
+}
+
+void Thlavni::AktualizujTitulek() {
+    const QString soubor =
+        !cestaTabulky_.isEmpty() ? cestaTabulky_ : QString::fromStdString(zdroj_);
+    // "*" while the table has changes not saved.
+    const QString zmena = historie_ && !historie_->isClean() ? QStringLiteral("*") : QString();
+    setWindowTitle(soubor.isEmpty()
+                       ? QStringLiteral("Halvek") + zmena
+                       : QFileInfo(soubor).fileName() + zmena + QStringLiteral(" – Halvek"));
+}
+
+bool Thlavni::UlozTabulku(const QString& cesta) {
+    const TabulkaPrikazu& tabulka = model_->Tabulka();
+    if (const auto proc = ProcNelzeUlozitTabulku(tabulka)) {
+        dialogy().Zprava(this, QStringLiteral("Tabulku nelze uložit tak, aby se stejně načetla. ") +
+                                   QString::fromStdString(*proc) +
+                                   QStringLiteral(" Opravte záznam, nebo ho odeberte."));
+        return false;
+    }
+    if (const auto chyba = CilJeCtenySoubor(
+            cesta.toStdString(),
+            {{CestaNastaveni().toStdString(), "souborem nastavení"},
+             {SlozkaProgramu.toStdString() + NazevSeznamuBank, "seznamem kódů bank"}})) {
+        dialogy().Zprava(this, QString::fromStdString(*chyba));
+        return false;
+    }
+    try {
+        CekaciKurzor kurzor;
+        ZapisSouborAtomicky(cesta.toStdString(), TextTabulky(tabulka));
+    } catch (const std::exception& e) {
+        dialogy().Zprava(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+    cestaTabulky_ = cesta;
+    historie_->setClean();
+    AktualizujTitulek();
+    statusBar()->showMessage(QStringLiteral("Tabulka uložena: %1, %2.")
+                                 .arg(QDir::toNativeSeparators(cesta),
+                                      QString::fromStdString(PocetSlovy(
+                                          tabulka.PocetRadku(), "příkaz", "příkazy", "příkazů"))));
+    return true;
+}
+
+bool Thlavni::UlozTabulkuJako() {
+    DotazNaSoubor dotaz;
+    dotaz.titulek = QStringLiteral("Uložit tabulku");
+    dotaz.filtry = {{QStringLiteral("Text oddělený tabulátory"), QStringLiteral("*.txt")}};
+    const QString zaklad =
+        !cestaTabulky_.isEmpty() ? cestaTabulky_ : QString::fromStdString(zdroj_);
+    dotaz.navrhovanyNazev = zaklad.isEmpty()
+                                ? QStringLiteral("tabulka.txt")
+                                : QFileInfo(zaklad).completeBaseName() + QStringLiteral(".txt");
+    dotaz.vychoziPripona = QStringLiteral("txt");
+    const auto vyber = dialogy().UlozitSoubor(this, dotaz);
+    if (!vyber) {
+        return false;
+    }
+    QString cesta = vyber->cesta;
+    if (!QFileInfo(cesta).fileName().contains(QLatin1Char('.'))) {
+        cesta += QStringLiteral(".txt");
+    }
+    return UlozTabulku(cesta);
+}
+
+void Thlavni::Akce_UlozitTabulkuExecute() {
+    if (cestaTabulky_.isEmpty()) {
+        UlozTabulkuJako(); // the file opened may be XML or an invoice: it is not overwritten
+        return;
+    }
+    UlozTabulku(cestaTabulky_);
+}
+
+void Thlavni::Akce_UlozitTabulkuJakoExecute() {
+    UlozTabulkuJako();
+}
+
+bool Thlavni::MuzeNahradit() {
+    if (historie_->isClean()) {
+        return true;
+    }
+    switch (dialogy().Otazka(
+        this, QStringLiteral("Tabulka obsahuje neuložené úpravy. Uložit je?"),
+        {QStringLiteral("Uložit"), QStringLiteral("Zahodit"), QStringLiteral("Zrušit")})) {
+    case 0:
+        return cestaTabulky_.isEmpty() ? UlozTabulkuJako() : UlozTabulku(cestaTabulky_);
+    case 1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Thlavni::closeEvent(QCloseEvent* udalost) {
+    bool zavrit = true;
+    Bezpecne(this, [&] { zavrit = MuzeNahradit(); });
+    if (!zavrit) {
+        udalost->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(udalost);
 }
 
 void Thlavni::Akce_KonecExecute() {

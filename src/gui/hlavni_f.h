@@ -59,6 +59,8 @@ public:
     void Akce_OtevritExecute();
     void Akce_VlozitZeSchrankyExecute();
     void Akce_KonecExecute();
+    void Akce_UlozitTabulkuExecute();
+    void Akce_UlozitTabulkuJakoExecute();
     void Akce_NastaveniExecute();
     void Akce_ExportABOExecute();
     void Akce_DomovskaStrankaExecute();
@@ -84,6 +86,7 @@ public:
 
 protected:
     void changeEvent(QEvent* udalost) override;
+    void closeEvent(QCloseEvent* udalost) override;
     void dragEnterEvent(QDragEnterEvent* udalost) override;
     void dropEvent(QDropEvent* udalost) override;
     bool eventFilter(QObject* objekt, QEvent* udalost) override;
@@ -115,7 +118,14 @@ private:
     QLabel* castkaCelkem_ = nullptr;
     QLabel* kontroly_ = nullptr;
     NactenySeznamBank banky_;
-    std::string zdroj_; // the file the table was last opened from
+    std::string zdroj_;    // the file the table was last opened from
+    QString cestaTabulky_; // where the table was last saved as text; Ctrl+S writes there
+    // Writes the table as text; false (and said) when it was not written.
+    bool UlozTabulku(const QString& cesta);
+    bool UlozTabulkuJako();
+    // Asks before work not saved is replaced; false when the user keeps it.
+    bool MuzeNahradit();
+    void AktualizujTitulek();
     QToolButton* naZacatek_ = nullptr;
     QToolButton* vzad_ = nullptr;
     QToolButton* vpred_ = nullptr;

@@ -214,3 +214,47 @@ TEST(NactiCSV, FieldOverTheCapIsRefusedWithItsLineAndField) {
 }
 
 } // namespace
+
+// The table written as text reads back into the same table: the header skipped, empty fields
+// kept in their places, letters and amounts as they were.
+TEST(TextTabulky, ReadsBackIntoTheSameTable) {
+    test::SFormatem f(test::CeskyFormat);
+    const std::vector<RadekPrikazu> radky = {
+        {"19-2000145399", "0800", "1500,00", "2025001", "0308", "", "Faktura 2025001"},
+        {"123", "", "", "", "", "", ""},
+        {"CZ65 0800 0000 1920 0014 5399", "", "7,50", "", "", "12", "Nájem (červen) „byt“"},
+        {"CisloUctu", "x", "1,00", "", "", "", ""}, // not the first line: an order
+    };
+    const std::string text = TextTabulky(test::Tabulka(radky));
+    EXPECT_EQ(text.substr(0, text.find("\r\n")),
+              "CisloUctu\tSmerovyKod\tCastka\tVariabilniSymbol\tKonstantniSymbol\t"
+              "SpecifickySymbol\tZprava");
+    TabulkaPrikazu t;
+    VlozRadky(t, RozdelNaRadky(text));
+    EXPECT_EQ(test::Radky(t), radky);
+    EXPECT_FALSE(ProcNelzeUlozitTabulku(test::Tabulka(radky)));
+}
+
+// What the text cannot carry is said before anything is written, naming the row.
+TEST(TextTabulky, RowsThatWouldNotReadBackTheSameAreNamed) {
+    const struct {
+        RadekPrikazu radek;
+        const char* duvod; // nullptr: none
+    } pripady[] = {
+        {{"", "", "", "", "", "", ""}, nullptr},
+        {{"", "0800", "5", "", "", "", ""}, "V záznamu 2 chybí číslo účtu"},
+        {{" 123", "0800", "5", "", "", "", ""}, "V záznamu 2 chybí číslo účtu nebo začíná mezerou"},
+        {{"123", "0800", "5", "", "", "", "dva\nřádky"}, "V záznamu 2 obsahuje pole Zprava"},
+        {{"123", "08\t00", "5", "", "", "", ""}, "V záznamu 2 obsahuje pole SmerovyKod"},
+    };
+    for (const auto& p : pripady) {
+        const auto duvod =
+            ProcNelzeUlozitTabulku(test::Tabulka({{"1", "0800", "1", "", "", "", ""}, p.radek}));
+        if (!p.duvod) {
+            EXPECT_FALSE(duvod) << *duvod;
+        } else {
+            ASSERT_TRUE(duvod) << p.duvod;
+            EXPECT_EQ(duvod->rfind(p.duvod, 0), 0u) << *duvod;
+        }
+    }
+}

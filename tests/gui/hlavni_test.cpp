@@ -483,6 +483,7 @@ private slots:
         Okno();
         Vloz(QStringLiteral("1\t0800\t10\n"));
         // A tab-separated file read as XML: nothing is left, the parser's error is shown.
+        dialogy_->volby.push_back(1); // the pasted row is not kept ("Zahodit")
         Otevri(Data + QStringLiteral("/abo/dva_prikazy.txt"), 0);
         QCOMPARE(Pocitadlo(), QStringLiteral("0 z 0"));
         QCOMPARE(Celkem(), QStringLiteral("Částka celkem: 0,00"));
@@ -597,10 +598,19 @@ private slots:
         QCOMPARE(Okno().Model().rowCount(), 1);
     }
 
-    void exitAsksNothing() {
+    // A table with changes asks before the program ends: "Zrušit" keeps it open, "Zahodit" ends
+    // it; a saved table asks nothing. Nothing else is written at the end.
+    void exitAsksOnlyForChangesNotSaved() {
         Thlavni& o = Okno();
         o.show();
         Vloz(QStringLiteral("1\t0800\t1\n"));
+        QCOMPARE(o.windowTitle(), QStringLiteral("Halvek*"));
+        Spust("Akce_Konec");
+        QVERIFY(o.isVisible());
+        QCOMPARE(dialogy_->otazky, QStringList{QStringLiteral(
+                                       "Tabulka obsahuje neuložené úpravy. Uložit je? | Uložit | "
+                                       "Zahodit | Zrušit")});
+        dialogy_->volby.push_back(1);
         Spust("Akce_Konec");
         QVERIFY(!o.isVisible());
         QVERIFY(dialogy_->zpravy.isEmpty());

@@ -401,6 +401,7 @@ private slots:
         };
         QMimeData soubor;
         soubor.setUrls({QUrl::fromLocalFile(xml)});
+        o_->dialogy->volby.push_back(1); // the pasted row is not kept ("Zahodit")
         QVERIFY(pust(soubor));
         QCOMPARE(o.Model().rowCount(), 2); // replaced, read as XML by its extension
         QCOMPARE(QString::fromStdString(o.Model().Tabulka().Pole(0, PoleCastka)),
@@ -430,6 +431,7 @@ private slots:
                                 faktury + QLatin1Char('/') + QLatin1String(f)));
         }
         QVERIFY(test::ZapisSoubor(faktury + QStringLiteral("/poznamka.txt"), "nic"));
+        o_->dialogy->volby.push_back(1);
         QMimeData slozkaFaktur;
         slozkaFaktur.setUrls(
             {QUrl::fromLocalFile(faktury),

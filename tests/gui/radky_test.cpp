@@ -552,6 +552,7 @@ private slots:
         QCOMPARE(Okno().Historie().count(), 2);
         o_->dialogy->odpovedi.push_back(
             VybranySoubor{QStringLiteral(HALVEK_TEST_DATA "/json/prikazy.json"), 1});
+        o_->dialogy->volby.push_back(1); // "Zahodit"
         o_->Spust("Akce_Otevrit");
         QCOMPARE(Okno().Model().rowCount(), 6);
         QCOMPARE(Okno().Historie().count(), 0);

@@ -187,17 +187,28 @@ private slots:
         t_->Vloz(QStringLiteral("1\t0800\t10\n2\t0800\t20\n"));
         QStringList zobrazeno;
         QString popisek;
+        QString otazka;
+        std::shared_ptr<ModalniOkno> zahodit;
         auto o = VModalnimOkne([&](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
             QVERIFY(d);
             QCOMPARE(d->windowTitle(), QStringLiteral("Vyberte soubor ..."));
             zobrazeno = Polozky(d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")));
             popisek = d->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
+            // The pasted rows are changes not saved: the box asks; Tab to "Zahodit", Enter.
+            zahodit = VModalnimOkne([&](QWidget* box) {
+                otazka = qobject_cast<QMessageBox*>(box)->text();
+                Klavesa(Qt::Key_Tab);
+                Klavesa(Qt::Key_Return);
+            });
             VyberSoubor(w, polozka, Data + soubor);
         });
         Okno().Grid1()->setFocus();
         Klavesa(Qt::Key_O, Qt::ControlModifier);
         OcekavejOkno(o);
+        QVERIFY(zahodit);
+        OcekavejOkno(zahodit, &Okno());
+        QCOMPARE(otazka, QStringLiteral("Tabulka obsahuje neuložené úpravy. Uložit je?"));
         QCOMPARE(zobrazeno,
                  (QStringList{QStringLiteral("Dokument XML"), QStringLiteral("Dokument JSON"),
                               QStringLiteral("Dokument CSV"), QStringLiteral("Faktura ISDOC"),

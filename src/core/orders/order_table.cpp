@@ -117,7 +117,10 @@ std::size_t TabulkaPrikazu::PridejRadek(const PohledRadku& pole) {
     u.posun = static_cast<std::uint32_t>(kam - Bajty(bloky_.back()));
     std::size_t konec = 0;
     for (std::size_t k = 0; k < PocetPoli; ++k) {
-        std::memcpy(kam + konec, pole[k].data(), pole[k].size());
+        // An empty view may have no data at all, which memcpy may not be given.
+        if (!pole[k].empty()) {
+            std::memcpy(kam + konec, pole[k].data(), pole[k].size());
+        }
         konec += pole[k].size();
         u.konec[k] = static_cast<std::uint32_t>(konec);
     }

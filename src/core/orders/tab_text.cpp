@@ -375,4 +375,48 @@ std::optional<std::string> NactiCSV(TabulkaPrikazu& tabulka, const std::string& 
     return CtiCSV(prijemce, cesta);
 }
 
+std::string TextTabulky(const TabulkaPrikazu& tabulka) {
+    std::string text;
+    for (std::size_t i = 0; i < NazvyPoli.size(); ++i) {
+        text += (i ? "\t" : "") + std::string(NazvyPoli[i]);
+    }
+    text += "\r\n";
+    for (std::size_t r = 0; r < tabulka.PocetRadku(); ++r) {
+        const PohledRadku radek = tabulka.Pohled(r);
+        // Empty fields at the end would be lost on reading all the same; so is the line.
+        std::size_t poli = radek.size();
+        while (poli > 0 && radek[poli - 1].empty()) {
+            --poli;
+        }
+        for (std::size_t i = 0; i < poli; ++i) {
+            if (i) {
+                text += '\t';
+            }
+            text += radek[i];
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::optional<std::string> ProcNelzeUlozitTabulku(const TabulkaPrikazu& tabulka) {
+    for (std::size_t r = 0; r < tabulka.PocetRadku(); ++r) {
+        const PohledRadku radek = tabulka.Pohled(r);
+        const std::string zaznam = "V záznamu " + std::to_string(r + 1) + " ";
+        for (std::size_t i = 0; i < radek.size(); ++i) {
+            if (radek[i].find_first_of("\t\r\n") != std::string_view::npos) {
+                return zaznam + "obsahuje pole " + std::string(NazvyPoli[i]) +
+                       " tabulátor nebo konec řádku, které text oddělený tabulátory nenese.";
+            }
+        }
+        const bool dalsiPole = std::any_of(radek.begin() + 1, radek.end(),
+                                           [](std::string_view p) { return !Orizni(p).empty(); });
+        if (dalsiPole && (radek[0].empty() || JePrazdnyZnak(radek[0].front()))) {
+            return zaznam + "chybí číslo účtu nebo začíná mezerou: při načtení by se ostatní pole "
+                            "posunula.";
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace halvek

@@ -50,4 +50,13 @@ std::optional<std::string> CtiCSV(PrijemceRadku& prijemce, const std::string& ce
 std::optional<std::string> CtiCSVZTextu(PrijemceRadku& prijemce, std::string bajty);
 std::optional<std::string> NactiCSVZTextu(TabulkaPrikazu& tabulka, std::string bajty);
 
+// The table as tab-separated UTF-8 text that reads back into the same table: the header line the
+// reader skips, then a line per order, CR LF after each.
+std::string TextTabulky(const TabulkaPrikazu& tabulka);
+
+// Why the table cannot be written so that it reads back the same, for the first row where it
+// cannot (a row with other fields but a blank account, whose fields would move left when read;
+// a tab or a line break inside a field); nullopt when it can.
+std::optional<std::string> ProcNelzeUlozitTabulku(const TabulkaPrikazu& tabulka);
+
 } // namespace halvek
