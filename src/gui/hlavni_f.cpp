@@ -3,6 +3,7 @@
 #include "abo_file_reader.h"
 #include "about.h"
 #include "amount.h"
+#include "batch_summary.h"
 #include "cell_editor.h"
 #include "checks.h"
 #include "czech_plural.h"
@@ -297,6 +298,8 @@ void Thlavni::VytvorAkce() {
         {"Akce_OdebratRadky", "Odebrat řádky", "", &Thlavni::Akce_OdebratRadkyExecute},
         {"Akce_Kopirovat", "Kopírovat", "", &Thlavni::Akce_KopirovatExecute},
         {"Akce_VlozitDoTabulky", "Vložit", "", &Thlavni::Akce_VlozitDoTabulkyExecute},
+        {"Akce_TiskPrehledu", "Tisk přehledu dávky", "", &Thlavni::Akce_TiskPrehleduExecute},
+        {"Akce_PrehledPDF", "Přehled dávky do PDF", "", &Thlavni::Akce_PrehledPDFExecute},
     };
     for (const Popis& p : akce) {
         QAction* a = Akce(p.jmeno, QString::fromUtf8(p.text), QString::fromLatin1(p.ikona));
@@ -308,6 +311,7 @@ void Thlavni::VytvorAkce() {
         return findChild<QAction*>(QString::fromLatin1(jmeno), Qt::FindDirectChildrenOnly);
     };
     akce_("Akce_Otevrit")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    akce_("Akce_TiskPrehledu")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     QAction* zpet = akce_("Akce_Zpet");
     zpet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     zpet->setEnabled(false);
@@ -367,6 +371,9 @@ void Thlavni::VytvorMenu() {
     oddelovac(soubor, "Separator5");
     polozka(soubor, "HMenu_Otevrit", "Akce_Otevrit");
     polozka(soubor, "HMenu_VlozitZeSchranky", "Akce_VlozitZeSchranky");
+    oddelovac(soubor, "Separator7");
+    polozka(soubor, "HMenu_TiskPrehledu", "Akce_TiskPrehledu");
+    polozka(soubor, "HMenu_PrehledPDF", "Akce_PrehledPDF");
     oddelovac(soubor, "Separator1");
     polozka(soubor, "HMenu_Konec", "Akce_Konec");
     QMenu* upravy = nabidka("HMenu_Upravy", "Úpravy");
@@ -1153,9 +1160,7 @@ void Thlavni::Akce_ExportABOExecute() {
         okno.emplace(nahled, splatnost, this);
         prubeh.reset();
     }
-    okno->cteneSoubory = {{zdroj_, "souborem, ze kterého jsou příkazy v tabulce"},
-                          {CestaNastaveni().toStdString(), "souborem nastavení"},
-                          {SlozkaProgramu.toStdString() + NazevSeznamuBank, "seznamem kódů bank"}};
+    okno->cteneSoubory = CteneSoubory();
     okno->pocetPrikazu = tabulka.PocetRadku();
     okno->mez = static_cast<std::size_t>(std::max(nastaveni.MaxPrikazuVSouboru, 0));
     // The files come from the table by the road the preview's lines came by.
@@ -1172,6 +1177,31 @@ void Thlavni::Akce_ExportABOExecute() {
         return soubory.PocetSouboru();
     };
     dialogy().ZobrazModalne(*okno);
+}
+
+std::vector<CtenyNeprepsat> Thlavni::CteneSoubory() const {
+    return {{zdroj_, "souborem, ze kterého jsou příkazy v tabulce"},
+            {CestaNastaveni().toStdString(), "souborem nastavení"},
+            {SlozkaProgramu.toStdString() + NazevSeznamuBank, "seznamem kódů bank"}};
+}
+
+PodkladPrehledu Thlavni::PodkladTisku() {
+    datum_->interpretText();
+    const QDate d = datum_->date();
+    return {model_->Tabulka(), nastaveni, Datum{d.year(), d.month(), d.day()}, banky_.seznam,
+            CteneSoubory()};
+}
+
+void Thlavni::Akce_TiskPrehleduExecute() {
+    TiskniPrehled(this, PodkladTisku());
+}
+
+void Thlavni::Akce_PrehledPDFExecute() {
+    const QString cesta = UlozPrehledPDF(this, PodkladTisku());
+    if (!cesta.isEmpty()) {
+        statusBar()->showMessage(QStringLiteral("Přehled dávky je uložený v souboru „%1“.")
+                                     .arg(QDir::toNativeSeparators(cesta)));
+    }
 }
 
 void Thlavni::Akce_DomovskaStrankaExecute() {

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 
 #include <QDialog>
+#include <QPrinter>
 #include <QStringList>
 
 #include <deque>
@@ -31,6 +32,10 @@ public:
     // What the user does in each modal window, in turn; returns how the window closes.
     std::deque<std::function<int(QDialog&)>> vOkne;
     QStringList zobrazenaOkna; // their titles
+    // The print dialog sets the printer to write this PDF file, then prints or is cancelled.
+    QString tiskDoSouboru;
+    bool tisknout = true;
+    int tiskovychDialogu = 0;
 
     std::optional<gui::VybranySoubor> OtevritSoubor(QWidget*,
                                                     const gui::DotazNaSoubor& d) override {
@@ -62,6 +67,13 @@ public:
         auto akce = std::move(vOkne.front());
         vOkne.pop_front();
         return akce(okno);
+    }
+
+    bool Tisk(QWidget*, QPrinter& tiskarna) override {
+        ++tiskovychDialogu;
+        tiskarna.setOutputFormat(QPrinter::PdfFormat);
+        tiskarna.setOutputFileName(tiskDoSouboru);
+        return tisknout;
     }
 
 private:
