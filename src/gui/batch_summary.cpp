@@ -90,10 +90,13 @@ public:
         Sloupce();
     }
 
-    // Lays the pages out, and draws them when there is a painter; returns their number.
-    int Vysazej(QPainter* malir, int stran) {
+    // Lays the pages out, and draws those from `od` to `po` when there is a painter; returns
+    // their number.
+    int Vysazej(QPainter* malir, int stran, int od, int po) {
         malir_ = malir;
         stran_ = stran;
+        od_ = od;
+        po_ = po;
         strana_ = 1;
         y_ = 0;
         Zahlavi();
@@ -105,20 +108,23 @@ public:
     }
 
 private:
+    // The painter while on a page that is drawn.
+    QPainter* Malir() const { return strana_ >= od_ && strana_ <= po_ ? malir_ : nullptr; }
+
     qreal Mm(qreal mm) const { return mm * z_.logicalDpiY() / 25.4; }
     QFontMetricsF Miry(const QFont& f) const { return QFontMetricsF(f, &z_); }
 
     void Pis(const QFont& f, qreal x, qreal nahore, const QString& text) {
-        if (malir_) {
-            malir_->setFont(f);
-            malir_->drawText(QPointF(x, nahore + Miry(f).ascent()), text);
+        if (QPainter* m = Malir()) {
+            m->setFont(f);
+            m->drawText(QPointF(x, nahore + Miry(f).ascent()), text);
         }
     }
 
     void Cara(qreal x1, qreal y1, qreal x2, qreal y2, qreal tloustka) {
-        if (malir_) {
-            malir_->setPen(QPen(Qt::black, Mm(tloustka)));
-            malir_->drawLine(QPointF(x1, y1), QPointF(x2, y2));
+        if (QPainter* m = Malir()) {
+            m->setPen(QPen(Qt::black, Mm(tloustka)));
+            m->drawLine(QPointF(x1, y1), QPointF(x2, y2));
         }
     }
 
@@ -147,9 +153,11 @@ private:
     }
 
     void NovaStrana() {
-        if (malir_) {
+        if (Malir()) {
             Paticka();
-            z_.newPage();
+            if (strana_ < po_) {
+                z_.newPage();
+            }
         }
         ++strana_;
         y_ = 0;
@@ -166,7 +174,7 @@ private:
 
     // Each page says whose batch it is part of, so a loose page is known.
     void Paticka() {
-        if (!malir_) {
+        if (!Malir()) {
             return;
         }
         const qreal nahore = dole_ + Mm(3);
@@ -280,8 +288,8 @@ private:
 
     void ZahlaviTabulky() {
         const qreal h = VyskaRadku(1);
-        if (malir_) {
-            malir_->fillRect(QRectF(0, y_, sirka_, h), QColor(0xE4, 0xE4, 0xE4));
+        if (QPainter* m = Malir()) {
+            m->fillRect(QRectF(0, y_, sirka_, h), QColor(0xE4, 0xE4, 0xE4));
         }
         Cara(0, y_, sirka_, y_, 0.3);
         std::array<QString, Sloupcu> t;
@@ -304,8 +312,8 @@ private:
             if (Misto(h)) {
                 ZahlaviTabulky();
             }
-            if (malir_ && i % 2 == 1) {
-                malir_->fillRect(QRectF(0, y_, sirka_, h), QColor(0xF3, 0xF3, 0xF3));
+            if (QPainter* m = Malir(); m && i % 2 == 1) {
+                m->fillRect(QRectF(0, y_, sirka_, h), QColor(0xF3, 0xF3, 0xF3));
             }
             Radek(bunky, bunka_, y_ + Mm(0.6));
             for (qsizetype r = 0; r < zprava.size(); ++r) {
@@ -387,6 +395,8 @@ private:
     std::array<QString, Sloupcu> titulky_;
     int strana_ = 1;
     int stran_ = 1;
+    int od_ = 1;
+    int po_ = 1;
     qreal y_ = 0;
 };
 
@@ -480,15 +490,19 @@ std::variant<PrehledDavky, ChybaExportu> SestavPrehled(const PodkladPrehledu& po
     return prehled;
 }
 
-int VykresliPrehled(const PrehledDavky& prehled, QPagedPaintDevice& zarizeni) {
+int PocetStran(const PrehledDavky& prehled, QPagedPaintDevice& zarizeni) {
+    return Sazba(prehled, zarizeni).Vysazej(nullptr, 1, 1, 0);
+}
+
+bool VykresliPrehled(const PrehledDavky& prehled, QPagedPaintDevice& zarizeni, int od, int po) {
     Sazba sazba(prehled, zarizeni);
-    const int stran = sazba.Vysazej(nullptr, 1);
+    const int stran = sazba.Vysazej(nullptr, 1, 1, 0);
     QPainter malir;
     if (!malir.begin(&zarizeni)) {
-        return 0;
+        return false;
     }
-    sazba.Vysazej(&malir, stran);
-    return malir.end() ? stran : 0;
+    sazba.Vysazej(&malir, stran, std::max(od, 1), std::min(po, stran));
+    return malir.end();
 }
 
 void TiskniPrehled(QWidget* rodic, const PodkladPrehledu& podklad) {
@@ -499,15 +513,42 @@ void TiskniPrehled(QWidget* rodic, const PodkladPrehledu& podklad) {
     QPrinter tiskarna(QPrinter::HighResolution);
     tiskarna.setPageLayout(Stranka());
     tiskarna.setDocName(NazevDokumentu(*prehled));
+    tiskarna.setFromTo(1, PocetStran(*prehled, tiskarna));
     if (!dialogy().Tisk(rodic, tiskarna)) {
         return;
     }
-    int stran = 0;
+    // Counted again: the dialog may have chosen another paper.
+    const int stran = PocetStran(*prehled, tiskarna);
+    int od = 1;
+    int po = stran;
+    if (tiskarna.printRange() == QPrinter::PageRange) {
+        od = std::max(tiskarna.fromPage(), 1);
+        po = tiskarna.toPage() > 0 ? std::min(tiskarna.toPage(), stran) : stran;
+    }
+    const auto strany = [](int pocet) {
+        return Text(PocetSlovy(static_cast<std::uint64_t>(pocet), "stranu", "strany", "stran"));
+    };
+    if (od > po) {
+        dialogy().Zprava(rodic, QStringLiteral("Přehled dávky má jen %1; vybrané strany v něm "
+                                               "nejsou. Nic se nevytisklo.")
+                                    .arg(strany(stran)));
+        return;
+    }
+    // A batch of thousands of orders is rarely meant to go on paper whole.
+    constexpr int StranBezOtazky = 50;
+    if (po - od + 1 > StranBezOtazky &&
+        dialogy().Otazka(
+            rodic,
+            QStringLiteral("Přehled dávky se vytiskne na %1. Vytisknout?").arg(strany(po - od + 1)),
+            {QStringLiteral("Vytisknout"), QStringLiteral("Zrušit")}) != 0) {
+        return;
+    }
+    bool vytisknuto = false;
     {
         CekaciKurzor kurzor;
-        stran = VykresliPrehled(*prehled, tiskarna);
+        vytisknuto = VykresliPrehled(*prehled, tiskarna, od, po);
     }
-    if (stran == 0) {
+    if (!vytisknuto) {
         dialogy().Zprava(rodic, QStringLiteral("Přehled dávky se nevytiskl: tiskárna ho "
                                                "nepřijala. Zkontrolujte ji a zkuste to znovu."));
     }
@@ -546,7 +587,7 @@ QString UlozPrehledPDF(QWidget* rodic, const PodkladPrehledu& podklad) {
         zapis.setResolution(600);
         zapis.setTitle(NazevDokumentu(*prehled));
         zapis.setCreator(QStringLiteral("Halvek"));
-        if (VykresliPrehled(*prehled, zapis) == 0) {
+        if (!VykresliPrehled(*prehled, zapis)) {
             throw Chyba("Přehled dávky se nepodařilo vytvořit.");
         }
     }

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <limits>
 #include <variant>
 #include <vector>
 
@@ -47,9 +48,13 @@ struct PodkladPrehledu {
 std::variant<PrehledDavky, ChybaExportu> SestavPrehled(const PodkladPrehledu& podklad,
                                                        const Datum& dnes);
 
-// Draws the summary on the device's pages ("Strana 1 z 3" on each, the table's header again
-// at the top of each); returns the number of pages, 0 when the device takes no painting.
-int VykresliPrehled(const PrehledDavky& prehled, QPagedPaintDevice& zarizeni);
+// The number of pages the summary takes on the device.
+int PocetStran(const PrehledDavky& prehled, QPagedPaintDevice& zarizeni);
+
+// Draws the summary's pages from `od` to `po` (from 1) on the device: "Strana 1 z 3" on each,
+// the table's header again at the top of each. False when the device takes no painting.
+bool VykresliPrehled(const PrehledDavky& prehled, QPagedPaintDevice& zarizeni, int od = 1,
+                     int po = std::numeric_limits<int>::max());
 
 // The commands. A refused batch gets the export's message; nothing is printed or written.
 void TiskniPrehled(QWidget* rodic, const PodkladPrehledu& podklad);

@@ -84,6 +84,23 @@ class PrehledTest : public QObject {
         return QFileInfo::exists(pdf) ? Stranky(pdf) : QStringList();
     }
 
+    // Orders of accounts the bank takes, 10,25 Kč, 20,25 Kč and so on, each without a warning.
+    static QString Davka(int pocet, std::vector<int>& ucty) {
+        QString radky;
+        for (int i = 1; i <= pocet; ++i) {
+            int ucet = ucty.empty() ? 1000 : ucty.back() + 1;
+            while (!KontrolniSoucetUctuSedi(std::to_string(ucet))) {
+                ++ucet;
+            }
+            ucty.push_back(ucet);
+            radky += QStringLiteral("%1\t0100\t%2,25\t%3\t\t\tFaktura %3 za služby\n")
+                         .arg(ucet)
+                         .arg(i * 10)
+                         .arg(9000 + i);
+        }
+        return radky;
+    }
+
     // The files the folder holds, for "nothing written".
     QStringList Soubory() const {
         return QDir(slozka_->path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
@@ -191,31 +208,15 @@ private slots:
     // Every page has the table's header and its number; each order is on one page once.
     void aLongBatchOnSeveralPages() {
         Priprav();
-        QString radky;
-        std::int64_t halere = 0;
         std::vector<int> ucty;
-        for (int i = 1; i <= 120; ++i) {
-            // Accounts the bank takes: no warning for each.
-            int ucet = ucty.empty() ? 1000 : ucty.back() + 1;
-            while (!KontrolniSoucetUctuSedi(std::to_string(ucet))) {
-                ++ucet;
-            }
-            ucty.push_back(ucet);
-            radky += QStringLiteral("%1\t0100\t%2,25\t%3\t\t\tFaktura %3 za služby\n")
-                         .arg(ucet)
-                         .arg(i * 10)
-                         .arg(9000 + i);
-            halere += i * 1000 + 25;
-        }
-        t_->Vloz(radky);
+        t_->Vloz(Davka(120, ucty));
         const QStringList stranky = UlozPDF(QStringLiteral("dlouha.pdf"));
         if (const QByteArray kam = qgetenv("HALVEK_PREHLED_PDF"); !kam.isEmpty()) {
             QFile::remove(QString::fromLocal8Bit(kam));
             QFile::copy(Cesta(QStringLiteral("dlouha.pdf")), QString::fromLocal8Bit(kam));
         }
         QVERIFY2(stranky.size() >= 3, qPrintable(QString::number(stranky.size())));
-        const QString celkem = QStringLiteral("72 630,00");
-        QCOMPARE(halere, 7263000);
+        const QString celkem = QStringLiteral("72 630,00"); // 10,25 + 20,25 + … + 1 200,25
         QVERIFY(stranky[0].contains(QStringLiteral("Celkem: ") + celkem + QStringLiteral(" Kč")));
         QVERIFY(stranky.join(QLatin1Char('\n'))
                     .contains(QStringLiteral("služby\nCelkem ") + celkem + QLatin1Char('\n')));
@@ -324,6 +325,60 @@ private slots:
         QCOMPARE(Dialogy().tiskovychDialogu, 2);
         QCOMPARE(Soubory(), QStringList{QStringLiteral("tisk.pdf")});
         QCOMPARE(Dialogy().zpravy, QStringList());
+    }
+
+    // The pages chosen in the dialog, and a question before more than fifty go on paper.
+    void printsThePagesChosen() {
+        Priprav();
+        std::vector<int> ucty;
+        t_->Vloz(Davka(120, ucty));
+        const struct {
+            int od, po;
+            QStringList strany; // the printed pages' numbers
+            QString zprava;
+        } pripady[] = {
+            {2, 2, {QStringLiteral("Strana 2 z 3")}, {}},
+            {2, 9, {QStringLiteral("Strana 2 z 3"), QStringLiteral("Strana 3 z 3")}, {}},
+            {4,
+             5,
+             {},
+             QStringLiteral("Přehled dávky má jen 3 strany; vybrané strany v něm "
+                            "nejsou. Nic se nevytisklo.")},
+        };
+        for (const auto& p : pripady) {
+            Dialogy().zpravy.clear();
+            Dialogy().tiskOd = p.od;
+            Dialogy().tiskDo = p.po;
+            Dialogy().tiskDoSouboru = Cesta(QStringLiteral("strany%1-%2.pdf").arg(p.od).arg(p.po));
+            t_->Spust("Akce_TiskPrehledu");
+            QCOMPARE(Dialogy().zpravy, p.zprava.isEmpty() ? QStringList() : QStringList{p.zprava});
+            QStringList strany;
+            if (QFileInfo::exists(Dialogy().tiskDoSouboru)) {
+                for (const QString& s : Stranky(Dialogy().tiskDoSouboru)) {
+                    strany << s.section(QLatin1Char('\n'), -1).section(QStringLiteral(" Kč "), -1);
+                }
+            }
+            QCOMPARE(strany, p.strany);
+        }
+
+        Okno().Model().Vycisti();
+        ucty.clear();
+        t_->Vloz(Davka(3000, ucty));
+        Dialogy().tiskOd = 0;
+        for (const int volba : {1, 0}) {
+            Dialogy().otazky.clear();
+            Dialogy().volby = {volba};
+            Dialogy().tiskDoSouboru = Cesta(QStringLiteral("velka%1.pdf").arg(volba));
+            t_->Spust("Akce_TiskPrehledu");
+            QCOMPARE(Dialogy().otazky.size(), 1);
+            const auto shoda =
+                QRegularExpression(QStringLiteral("^Přehled dávky se vytiskne na (\\d+) stran\\. "
+                                                  "Vytisknout\\? \\| Vytisknout \\| Zrušit$"))
+                    .match(Dialogy().otazky[0]);
+            QVERIFY2(shoda.hasMatch() && shoda.captured(1).toInt() > 50,
+                     qPrintable(Dialogy().otazky[0]));
+            QCOMPARE(QFileInfo::exists(Dialogy().tiskDoSouboru), volba == 0);
+        }
     }
 };
 

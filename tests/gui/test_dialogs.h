@@ -35,6 +35,8 @@ public:
     // The print dialog sets the printer to write this PDF file, then prints or is cancelled.
     QString tiskDoSouboru;
     bool tisknout = true;
+    int tiskOd = 0; // the pages chosen, from 1; 0: all
+    int tiskDo = 0;
     int tiskovychDialogu = 0;
 
     std::optional<gui::VybranySoubor> OtevritSoubor(QWidget*,
@@ -73,6 +75,10 @@ public:
         ++tiskovychDialogu;
         tiskarna.setOutputFormat(QPrinter::PdfFormat);
         tiskarna.setOutputFileName(tiskDoSouboru);
+        if (tiskOd > 0) {
+            tiskarna.setPrintRange(QPrinter::PageRange);
+            tiskarna.setFromTo(tiskOd, tiskDo);
+        }
         return tisknout;
     }
 
