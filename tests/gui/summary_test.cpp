@@ -183,9 +183,8 @@ private slots:
             QCOMPARE(Dialogy().zpravy, QStringList());
             QCOMPARE(Dialogy().varovani, QStringList());
             QCOMPARE(stranky.size(), 1);
-            const QStringList radky = stranky[0].split(QLatin1Char('\n'));
             for (const QString& o : p.obsah) {
-                QVERIFY2(radky.contains(o) || stranky[0].contains(o),
+                QVERIFY2(stranky[0].contains(o),
                          qPrintable(o + QStringLiteral("\n---\n") + stranky[0]));
             }
             QCOMPARE(Okno().statusBar()->currentMessage(),
@@ -211,10 +210,6 @@ private slots:
         std::vector<int> ucty;
         t_->Vloz(Davka(120, ucty));
         const QStringList stranky = UlozPDF(QStringLiteral("dlouha.pdf"));
-        if (const QByteArray kam = qgetenv("HALVEK_PREHLED_PDF"); !kam.isEmpty()) {
-            QFile::remove(QString::fromLocal8Bit(kam));
-            QFile::copy(Cesta(QStringLiteral("dlouha.pdf")), QString::fromLocal8Bit(kam));
-        }
         QVERIFY2(stranky.size() >= 3, qPrintable(QString::number(stranky.size())));
         const QString celkem = QStringLiteral("72 630,00"); // 10,25 + 20,25 + … + 1 200,25
         QVERIFY(stranky[0].contains(QStringLiteral("Celkem: ") + celkem + QStringLiteral(" Kč")));
