@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 
 namespace halvek::gui {
@@ -61,6 +62,11 @@ public:
     }
 
     int ZobrazModalne(QDialog& okno) override { return okno.exec(); }
+
+    bool Tisk(QWidget* rodic, QPrinter& tiskarna) override {
+        QPrintDialog dialog(&tiskarna, rodic);
+        return dialog.exec() == QDialog::Accepted;
+    }
 
 private:
     static std::optional<VybranySoubor> Zobraz(QFileDialog& dialog, const DotazNaSoubor& d) {

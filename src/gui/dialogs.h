@@ -7,6 +7,7 @@
 #include <optional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace halvek::gui {
@@ -48,6 +49,8 @@ public:
     virtual int Otazka(QWidget* rodic, const QString& text, const QStringList& tlacitka) = 0;
     // Shows a window of the program modally; returns how it was closed (QDialog::DialogCode).
     virtual int ZobrazModalne(QDialog& okno) = 0;
+    // The system's print dialog for the printer, which it may set up; true to print.
+    virtual bool Tisk(QWidget* rodic, QPrinter& tiskarna) = 0;
 };
 
 // The place of the entry a file dialog reports as selected, or -1. Dialogs report an entry as

@@ -3,6 +3,7 @@
 #include "abo_file_reader.h"
 #include "about.h"
 #include "amount.h"
+#include "batch_summary.h"
 #include "cell_editor.h"
 #include "checks.h"
 #include "czech_plural.h"
@@ -302,6 +303,8 @@ void Thlavni::VytvorAkce() {
         {"Akce_OdebratRadky", "Odebrat řádky", "", &Thlavni::Akce_OdebratRadkyExecute},
         {"Akce_Kopirovat", "Kopírovat", "", &Thlavni::Akce_KopirovatExecute},
         {"Akce_VlozitDoTabulky", "Vložit", "", &Thlavni::Akce_VlozitDoTabulkyExecute},
+        {"Akce_TiskPrehledu", "Tisk přehledu dávky", "", &Thlavni::Akce_TiskPrehleduExecute},
+        {"Akce_PrehledPDF", "Přehled dávky do PDF", "", &Thlavni::Akce_PrehledPDFExecute},
     };
     for (const Popis& p : akce) {
         QAction* a = Akce(p.jmeno, QString::fromUtf8(p.text), QString::fromLatin1(p.ikona));
@@ -314,6 +317,7 @@ void Thlavni::VytvorAkce() {
     };
     akce_("Akce_Otevrit")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     akce_("Akce_UlozitTabulku")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    akce_("Akce_TiskPrehledu")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     // The title's "*" follows the history: a step undone back to the saved state clears it.
     connect(historie_, &QUndoStack::cleanChanged, this, [this] { AktualizujTitulek(); });
     QAction* zpet = akce_("Akce_Zpet");
@@ -377,6 +381,9 @@ void Thlavni::VytvorMenu() {
     polozka(soubor, "HMenu_VlozitZeSchranky", "Akce_VlozitZeSchranky");
     polozka(soubor, "HMenu_UlozitTabulku", "Akce_UlozitTabulku");
     polozka(soubor, "HMenu_UlozitTabulkuJako", "Akce_UlozitTabulkuJako");
+    oddelovac(soubor, "Separator7");
+    polozka(soubor, "HMenu_TiskPrehledu", "Akce_TiskPrehledu");
+    polozka(soubor, "HMenu_PrehledPDF", "Akce_PrehledPDF");
     oddelovac(soubor, "Separator1");
     polozka(soubor, "HMenu_Konec", "Akce_Konec");
     QMenu* upravy = nabidka("HMenu_Upravy", "Úpravy");
@@ -1274,9 +1281,7 @@ void Thlavni::Akce_ExportABOExecute() {
         okno.emplace(nahled, splatnost, this);
         prubeh.reset();
     }
-    okno->cteneSoubory = {{zdroj_, "souborem, ze kterého jsou příkazy v tabulce"},
-                          {CestaNastaveni().toStdString(), "souborem nastavení"},
-                          {SlozkaProgramu.toStdString() + NazevSeznamuBank, "seznamem kódů bank"}};
+    okno->cteneSoubory = CteneSoubory();
     okno->pocetPrikazu = tabulka.PocetRadku();
     okno->mez = static_cast<std::size_t>(std::max(nastaveni.MaxPrikazuVSouboru, 0));
     // The files come from the table by the road the preview's lines came by.
@@ -1293,6 +1298,31 @@ void Thlavni::Akce_ExportABOExecute() {
         return soubory.PocetSouboru();
     };
     dialogy().ZobrazModalne(*okno);
+}
+
+std::vector<CtenyNeprepsat> Thlavni::CteneSoubory() const {
+    return {{zdroj_, "souborem, ze kterého jsou příkazy v tabulce"},
+            {CestaNastaveni().toStdString(), "souborem nastavení"},
+            {SlozkaProgramu.toStdString() + NazevSeznamuBank, "seznamem kódů bank"}};
+}
+
+PodkladPrehledu Thlavni::PodkladTisku() {
+    datum_->interpretText();
+    const QDate d = datum_->date();
+    return {model_->Tabulka(), nastaveni, Datum{d.year(), d.month(), d.day()}, banky_.seznam,
+            CteneSoubory()};
+}
+
+void Thlavni::Akce_TiskPrehleduExecute() {
+    TiskniPrehled(this, PodkladTisku());
+}
+
+void Thlavni::Akce_PrehledPDFExecute() {
+    const QString cesta = UlozPrehledPDF(this, PodkladTisku());
+    if (!cesta.isEmpty()) {
+        statusBar()->showMessage(QStringLiteral("Přehled dávky je uložený v souboru „%1“.")
+                                     .arg(QDir::toNativeSeparators(cesta)));
+    }
 }
 
 void Thlavni::Akce_DomovskaStrankaExecute() {

@@ -19,11 +19,13 @@ class QUndoStack;
 
 namespace halvek {
 class TabulkaPrikazu;
-}
+struct CtenyNeprepsat;
+} // namespace halvek
 
 namespace halvek::gui {
 
 class ModelTabulky;
+struct PodkladPrehledu;
 
 // The main window: the order table with its counter, navigation and total, the date of the
 // batch, the user's settings for the whole run, and every command.
@@ -71,6 +73,8 @@ public:
     void Akce_PridatRadekExecute();
     void Akce_KopirovatExecute();
     void Akce_VlozitDoTabulkyExecute();
+    void Akce_TiskPrehleduExecute();
+    void Akce_PrehledPDFExecute();
 
     // The steps of the table since it was last opened, to undo and redo.
     QUndoStack& Historie() const { return *historie_; }
@@ -109,6 +113,10 @@ private:
     void VlozRadkyJakoKrok(std::size_t kam, TabulkaPrikazu&& nove, const QString& popis);
 
     QAction* Akce(const char* jmeno, const QString& text, const QString& ikona);
+    // Files a written file may not replace: the table's own, the settings, the bank list.
+    std::vector<CtenyNeprepsat> CteneSoubory() const;
+    // The batch summary's table, settings and due date, the date still being typed counted.
+    PodkladPrehledu PodkladTisku();
 
     ModelTabulky* model_ = nullptr;
     QUndoStack* historie_ = nullptr;

@@ -214,8 +214,9 @@ private slots:
             return s.join(QLatin1Char(' '));
         };
         QCOMPARE(polozky("HMenu_Soubor"),
-                 QStringLiteral("Separator5 HMenu_Otevrit HMenu_VlozitZeSchranky Separator1 "
-                                "HMenu_Konec"));
+                 QStringLiteral("Separator5 HMenu_Otevrit HMenu_VlozitZeSchranky "
+                                "HMenu_UlozitTabulku HMenu_UlozitTabulkuJako Separator7 "
+                                "HMenu_TiskPrehledu HMenu_PrehledPDF Separator1 HMenu_Konec"));
         QCOMPARE(polozky("HMenu_Upravy"), QStringLiteral("HMenu_Zpet HMenu_Znovu Separator6 "
                                                          "HMenu_PridatRadek HMenu_OdebratRadky"));
         QStringList nabidky;

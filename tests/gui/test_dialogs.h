@@ -3,6 +3,7 @@
 #include "dialogs.h"
 
 #include <QDialog>
+#include <QPrinter>
 #include <QStringList>
 
 #include <deque>
@@ -31,6 +32,12 @@ public:
     // What the user does in each modal window, in turn; returns how the window closes.
     std::deque<std::function<int(QDialog&)>> vOkne;
     QStringList zobrazenaOkna; // their titles
+    // The print dialog sets the printer to write this PDF file, then prints or is cancelled.
+    QString tiskDoSouboru;
+    bool tisknout = true;
+    int tiskOd = 0; // the pages chosen, from 1; 0: all
+    int tiskDo = 0;
+    int tiskovychDialogu = 0;
 
     std::optional<gui::VybranySoubor> OtevritSoubor(QWidget*,
                                                     const gui::DotazNaSoubor& d) override {
@@ -62,6 +69,17 @@ public:
         auto akce = std::move(vOkne.front());
         vOkne.pop_front();
         return akce(okno);
+    }
+
+    bool Tisk(QWidget*, QPrinter& tiskarna) override {
+        ++tiskovychDialogu;
+        tiskarna.setOutputFormat(QPrinter::PdfFormat);
+        tiskarna.setOutputFileName(tiskDoSouboru);
+        if (tiskOd > 0) {
+            tiskarna.setPrintRange(QPrinter::PageRange);
+            tiskarna.setFromTo(tiskOd, tiskDo);
+        }
+        return tisknout;
     }
 
 private:

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "bank_codes.h"
+#include "date.h"
+#include "export.h"
+#include "order_table.h"
+#include "settings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <limits>
+#include <variant>
+#include <vector>
+
+class QPagedPaintDevice;
+class QWidget;
+
+namespace halvek::gui {
+
+// A batch to approve on paper, as the bank file carries it: the export's bytes read back.
+struct PrehledDavky {
+    QString klient;
+    QString cisloKlienta;
+    QString ucet; // the client's account and bank code
+    Datum splatnost;
+    bool inkaso = false;
+    TabulkaPrikazu prikazy;  // in the file's order, which is the table's
+    std::int64_t celkem = 0; // hellers
+    QStringList upozorneni;
+    Datum sestaveno;
+};
+
+// What a summary is made of: the window's table, settings, due date and bank codes, and the
+// files a PDF may not replace.
+struct PodkladPrehledu {
+    const TabulkaPrikazu& tabulka;
+    const Nastaveni& nastaveni;
+    Datum splatnost;
+    const SeznamBank& banky;
+    std::vector<CtenyNeprepsat> ctene;
+};
+
+// Runs the export over the table in memory, as the export to ABO does, and reads its file
+// back; the export's refusal instead when it refuses the batch. Throws Chyba when the file
+// does not read back as written.
+std::variant<PrehledDavky, ChybaExportu> SestavPrehled(const PodkladPrehledu& podklad,
+                                                       const Datum& dnes);
+
+// The number of pages the summary takes on the device.
+int PocetStran(const PrehledDavky& prehled, QPagedPaintDevice& zarizeni);
+
+// Draws the summary's pages from `od` to `po` (from 1) on the device: "Strana 1 z 3" on each,
+// the table's header again at the top of each. False when the device takes no painting.
+bool VykresliPrehled(const PrehledDavky& prehled, QPagedPaintDevice& zarizeni, int od = 1,
+                     int po = std::numeric_limits<int>::max());
+
+// The commands. A refused batch gets the export's message; nothing is printed or written.
+void TiskniPrehled(QWidget* rodic, const PodkladPrehledu& podklad);
+// Returns the path written, or an empty one.
+QString UlozPrehledPDF(QWidget* rodic, const PodkladPrehledu& podklad);
+
+} // namespace halvek::gui
