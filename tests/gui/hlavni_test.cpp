@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -597,6 +599,69 @@ private slots:
         QCOMPARE(dialogy_->zpravy.last(), QStringLiteral("Schránka neobsahuje text!"));
         QCOMPARE(Pocitadlo(), QStringLiteral("?")); // nothing refreshed
         QCOMPARE(Okno().Model().rowCount(), 1);
+    }
+
+    // The work kept: Ctrl+S asks for a name once, then writes there; the title follows; opening
+    // the saved file gives the same rows. A change not saved is asked about before an open and a
+    // drop: "Zrušit" keeps the table, "Uložit" writes it first, "Zahodit" lets it go.
+    void tableIsSavedAndChangesAreAskedAbout() {
+        Thlavni& o = Okno();
+        o.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
+        QTemporaryDir d;
+        const QString cesta = d.filePath(QStringLiteral("davka"));
+        Vloz(QStringLiteral("19-2000145399\t0800\t10\t1\t\t\tNájem\n35-987654321\t300\t2,5\n"));
+        QCOMPARE(o.windowTitle(), QStringLiteral("Halvek*"));
+        dialogy_->odpovedi.push_back(VybranySoubor{cesta, 0});
+        Prvek<QTableView>("Grid1")->setFocus();
+        QTest::keyClick(Prvek<QTableView>("Grid1"), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogy_->dotazy.back().navrhovanyNazev, QStringLiteral("tabulka.txt"));
+        QCOMPARE(o.windowTitle(), QStringLiteral("davka.txt – Halvek"));
+        const QByteArray ulozeno = test::PrectiSoubor(cesta + QStringLiteral(".txt"));
+        QVERIFY(ulozeno.startsWith("CisloUctu\tSmerovyKod\tCastka"));
+
+        // A change: the "*"; an open answered "Zrušit" keeps it all.
+        Vloz(QStringLiteral("1\t0100\t1\n"));
+        QCOMPARE(o.windowTitle(), QStringLiteral("davka.txt* – Halvek"));
+        dialogy_->volby.push_back(2);
+        Otevri(Data + QStringLiteral("/abo/dva_prikazy.txt"), 2);
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 3"));
+        // "Uložit" writes to the table's file without asking for a name, then opens.
+        const std::size_t dotazu = dialogy_->dotazy.size();
+        dialogy_->volby.push_back(0);
+        Otevri(cesta + QStringLiteral(".txt"), 2);
+        QCOMPARE(dialogy_->dotazy.size(), dotazu + 1); // only the open dialog
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 3"));
+        QCOMPARE(Bunka(0, 7), QStringLiteral("Nájem"));
+        QCOMPARE(Bunka(1, 3), QStringLiteral("2,50"));
+        QCOMPARE(Bunka(2, 1), QStringLiteral("1"));
+        QCOMPARE(o.windowTitle(), QStringLiteral("davka.txt – Halvek"));
+        QCOMPARE(dialogy_->otazky.size(), 2);
+
+        // A dropped file over a change: "Zahodit".
+        Vloz(QStringLiteral("2\t0100\t1\n"));
+        dialogy_->volby.push_back(1);
+        QMimeData soubor;
+        soubor.setUrls({QUrl::fromLocalFile(Data + QStringLiteral("/abo/dva_prikazy.txt"))});
+        QWidget* cil = Prvek<QTableView>("Grid1")->viewport();
+        QDragEnterEvent vstup(cil->rect().center(), Qt::CopyAction, &soubor, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(cil, &vstup);
+        QDropEvent pusteni(QPointF(cil->rect().center()), Qt::CopyAction, &soubor, Qt::LeftButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(cil, &pusteni);
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));
+        QCOMPARE(dialogy_->otazky.size(), 3);
+        QCOMPARE(o.windowTitle(), QStringLiteral("dva_prikazy.txt – Halvek"));
+
+        // A row the text cannot carry is named, and nothing is written.
+        Okno().Model().ZapisBunku(1, PoleZprava, "dva\nřádky");
+        dialogy_->odpovedi.push_back(VybranySoubor{d.filePath(QStringLiteral("b.txt")), 0});
+        Spust("Akce_UlozitTabulku");
+        QVERIFY(!QFile::exists(d.filePath(QStringLiteral("b.txt"))));
+        QVERIFY2(
+            dialogy_->zpravy.last().contains(QStringLiteral("V záznamu 2 obsahuje pole Zprava")),
+            qPrintable(dialogy_->zpravy.last()));
     }
 
     // A table with changes asks before the program ends: "Zrušit" keeps it open, "Zahodit" ends
