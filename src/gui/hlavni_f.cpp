@@ -375,7 +375,7 @@ void Thlavni::VytvorMenu() {
         m->setObjectName(QString::fromLatin1(jmeno));
         return m;
     };
-    QMenu* soubor = nabidka("HMenu_Soubor", "Soubor");
+    QMenu* soubor = nabidka("HMenu_Soubor", "&Soubor");
     oddelovac(soubor, "Separator5");
     polozka(soubor, "HMenu_Otevrit", "Akce_Otevrit");
     polozka(soubor, "HMenu_VlozitZeSchranky", "Akce_VlozitZeSchranky");
@@ -386,17 +386,17 @@ void Thlavni::VytvorMenu() {
     polozka(soubor, "HMenu_PrehledPDF", "Akce_PrehledPDF");
     oddelovac(soubor, "Separator1");
     polozka(soubor, "HMenu_Konec", "Akce_Konec");
-    QMenu* upravy = nabidka("HMenu_Upravy", "Úpravy");
+    QMenu* upravy = nabidka("HMenu_Upravy", "Ú&pravy");
     polozka(upravy, "HMenu_Zpet", "Akce_Zpet");
     polozka(upravy, "HMenu_Znovu", "Akce_Znovu");
     oddelovac(upravy, "Separator6");
     polozka(upravy, "HMenu_PridatRadek", "Akce_PridatRadek");
     polozka(upravy, "HMenu_OdebratRadky", "Akce_OdebratRadky");
-    QMenu* nastroje = nabidka("HMenu_Nastroje", "Nástroje");
+    QMenu* nastroje = nabidka("HMenu_Nastroje", "&Nástroje");
     polozka(nastroje, "HMenu_Nastaveni", "Akce_Nastaveni");
     oddelovac(nastroje, "Separator4");
     polozka(nastroje, "HMenu_ExportABO", "Akce_ExportABO");
-    QMenu* napoveda = nabidka("HMenu_NapovedaKolekce", "Nápověda");
+    QMenu* napoveda = nabidka("HMenu_NapovedaKolekce", "Ná&pověda");
     polozka(napoveda, "HMenu_DomovskaStranka", "Akce_DomovskaStranka");
     oddelovac(napoveda, "Separator2");
     polozka(napoveda, "HMenu_OProgramu", "Akce_OProgramu");
@@ -440,6 +440,10 @@ void Thlavni::VytvorOvladaciPrvky() {
     vzad_ = TlacitkoNavigace(dolni, "SB_Vzad", "vzad.svg", 44);
     vpred_ = TlacitkoNavigace(dolni, "SB_Vpred", "vpred.svg", 80);
     naKonec_ = TlacitkoNavigace(dolni, "SB_NaKonec", "na_konec.svg", 117);
+    naZacatek_->setToolTip(QStringLiteral("První záznam"));
+    vzad_->setToolTip(QStringLiteral("Předchozí záznam"));
+    vpred_->setToolTip(QStringLiteral("Další záznam"));
+    naKonec_->setToolTip(QStringLiteral("Poslední záznam"));
     pocitadlo_ = new QLabel(dolni);
     pocitadlo_->setObjectName(QStringLiteral("La_Pocitadlo"));
     pocitadlo_->move(168, 13);
@@ -665,10 +669,22 @@ void Thlavni::AktualizujKontroly() {
 
 void Thlavni::PrejdiNaDalsiOznaceny() {
     const long radek = model_->Znacky().DalsiOznaceny(grid_->currentIndex().row());
-    if (radek >= 0) {
-        NastavRadek(static_cast<int>(radek));
-        grid_->scrollTo(grid_->currentIndex());
+    if (radek < 0) {
+        return;
     }
+    // The marked cell itself, the first of the row's, so the user can type the fix at once.
+    int sloupec = -1;
+    for (int pole = 1; pole <= PocetPoli && sloupec < 0; ++pole) {
+        if (model_->Znacky().ZnackaBunky(static_cast<std::size_t>(radek), pole) != Znacka::Zadna) {
+            sloupec = pole - 1;
+        }
+    }
+    if (sloupec < 0) {
+        NastavRadek(static_cast<int>(radek));
+    } else {
+        grid_->setCurrentIndex(model_->index(static_cast<int>(radek), sloupec));
+    }
+    grid_->scrollTo(grid_->currentIndex());
 }
 
 bool Thlavni::eventFilter(QObject* objekt, QEvent* udalost) {

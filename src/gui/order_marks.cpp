@@ -285,6 +285,9 @@ long ZnackyTabulky::DalsiOznaceny(long radek) const {
 }
 
 std::string PopisPoctu(std::size_t chyby, std::size_t upozorneni) {
+    if (chyby == 0 && upozorneni == 0) {
+        return "Bez chyb a upozornění";
+    }
     return PocetSlovy(chyby, "chyba", "chyby", "chyb") + ", " + std::to_string(upozorneni) +
            " upozornění";
 }

@@ -225,8 +225,11 @@ private slots:
         for (QAction* a : Prvek<QMenuBar>("HMenu")->actions()) {
             nabidky << a->text();
         }
-        QCOMPARE(nabidky, (QStringList{QStringLiteral("Soubor"), QStringLiteral("Úpravy"),
-                                       QStringLiteral("Nástroje"), QStringLiteral("Nápověda")}));
+        // Each with its Alt letter.
+        QCOMPARE(nabidky, (QStringList{QStringLiteral("&Soubor"), QStringLiteral("Ú&pravy"),
+                                       QStringLiteral("&Nástroje"), QStringLiteral("Ná&pověda")}));
+        QCOMPARE(Prvek<QToolButton>("SB_NaZacatek")->toolTip(), QStringLiteral("První záznam"));
+        QCOMPARE(Prvek<QToolButton>("SB_NaKonec")->toolTip(), QStringLiteral("Poslední záznam"));
         QCOMPARE(polozky("HMenu_Nastroje"),
                  QStringLiteral("HMenu_Nastaveni Separator4 HMenu_ExportABO"));
         QCOMPARE(polozky("HMenu_NapovedaKolekce"),

@@ -153,7 +153,7 @@ private slots:
         // marks the third again.
         Napis(0, PoleVariabilniSymbol, QStringLiteral("8"));
         QCOMPARE(Znacky(2), QStringLiteral("-------"));
-        QCOMPARE(Pocty(), QStringLiteral("0 chyb, 0 upozornění"));
+        QCOMPARE(Pocty(), QStringLiteral("Bez chyb a upozornění"));
         Napis(0, PoleVariabilniSymbol, QStringLiteral("7"));
         QCOMPARE(Znacky(2), QStringLiteral("--U----"));
         // Editing the second row to the same payment names the first as well.
@@ -255,7 +255,7 @@ private slots:
         pole->setDate(ZaTyden());
         QCOMPARE(pole->toolTip(), QString());
         QCOMPARE(pole->styleSheet(), QString());
-        QCOMPARE(Pocty(), QStringLiteral("0 chyb, 0 upozornění"));
+        QCOMPARE(Pocty(), QStringLiteral("Bez chyb a upozornění"));
         // The year typed into the field, key by key.
         pole->setFocus();
         pole->setSelectedSection(QDateTimeEdit::YearSection);
@@ -369,12 +369,16 @@ private slots:
         QCOMPARE(o.Grid1()->currentIndex().row(), 0);
         o.Grid1()->setFocus();
         QTest::keyClick(o.Grid1(), Qt::Key_F8);
+        // The marked cell itself: the unknown bank code, then the zero amount.
         QCOMPARE(o.Grid1()->currentIndex().row(), 1);
+        QCOMPARE(o.Grid1()->currentIndex().column(), PoleSmerovyKod - 1);
         QTest::keyClick(o.Grid1(), Qt::Key_F8);
         QCOMPARE(o.Grid1()->currentIndex().row(), 3);
+        QCOMPARE(o.Grid1()->currentIndex().column(), PoleCastka - 1);
         // From the last marked row back to the first.
         QTest::mouseClick(o.findChild<QLabel*>(QStringLiteral("La_Kontroly")), Qt::LeftButton);
         QCOMPARE(o.Grid1()->currentIndex().row(), 1);
+        QCOMPARE(o.Grid1()->currentIndex().column(), PoleSmerovyKod - 1);
         QCOMPARE(o.findChild<QLabel*>(QStringLiteral("La_Pocitadlo"))->text(),
                  QStringLiteral("2 z 5"));
     }

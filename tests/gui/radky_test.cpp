@@ -194,7 +194,7 @@ private slots:
         QStringList polozky;
         auto* menu = Okno().findChild<QMenu*>(QStringLiteral("HMenu_Upravy"));
         QVERIFY(menu);
-        QCOMPARE(menu->title(), QStringLiteral("Úpravy"));
+        QCOMPARE(menu->title(), QStringLiteral("Ú&pravy"));
         for (QAction* a : menu->actions()) {
             polozky << a->objectName() + (a->isEnabled() ? QString() : QStringLiteral("(x)"));
         }
@@ -245,7 +245,7 @@ private slots:
                  KlikNaCisloRadku(5, Qt::ControlModifier);
              },
              [&] { test::Klavesa(Qt::Key_Delete); }, "20,00 30,00 40,00 50,00", "140,00",
-             "0 chyb, 0 upozornění", "1 z 4"},
+             "Bez chyb a upozornění", "1 z 4"},
             {"a cell's row from the grid's menu", [&] {},
              [&] { VMenu(Grid()->viewport(), StredBunky(3, 4), "Akce_OdebratRadky"); },
              "10,00 20,00 30,00 50,00 60,00", "170,00", "1 chyba, 0 upozornění", "4 z 5"},
@@ -264,7 +264,7 @@ private slots:
                        QPoint(cisla->width() / 2, cisla->sectionViewportPosition(5) + 3),
                        "Akce_OdebratRadky");
              },
-             "10,00 20,00 30,00 40,00 50,00", "150,00", "0 chyb, 0 upozornění", "5 z 5"},
+             "10,00 20,00 30,00 40,00 50,00", "150,00", "Bez chyb a upozornění", "5 z 5"},
         };
         for (const auto& p : pripady) {
             p.vyber();
