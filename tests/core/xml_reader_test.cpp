@@ -131,6 +131,24 @@ TEST(NactiXML, ParserErrorsInCzechWithThePlaceAndTheDetail) {
     }
 }
 
+// Text with no element at all is no XML document, said with where it starts, not "empty".
+TEST(NactiXML, TextThatIsNoXmlIsSaidSo) {
+    const std::pair<std::string, std::string> pripady[] = {
+        {"123\t0800\t10\n", "není dokument XML: na řádku 1, sloupci 1 nezačíná značkou „<“"},
+        {"\n\n   Ahoj\n", "není dokument XML: na řádku 3, sloupci 4 nezačíná značkou „<“"},
+        {" \r\n\t", "není platný dokument XML"},
+    };
+    for (const auto& [text, vZprave] : pripady) {
+        TabulkaPrikazu t;
+        try {
+            testovaci::NactiXMLZBajtu(t, text, "x.xml");
+            ADD_FAILURE() << text << " was read";
+        } catch (const Chyba& e) {
+            EXPECT_NE(std::string(e.what()).find(vZprave), std::string::npos) << e.what();
+        }
+    }
+}
+
 // The library checks each attribute against all before it: a tag of many attributes, or a
 // type declaration of many defaults, is refused before the library parses it, at its line,
 // whichever way it comes (in the file in any encoding, or in an entity's text).

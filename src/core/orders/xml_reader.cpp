@@ -411,9 +411,41 @@ const char* PopisChyby(int kod) {
     }
 }
 
-[[noreturn]] void Neplatny(const std::string& nazev, const ChybaParseru& chyba) {
+// Where the first character other than a blank or a byte-order mark stands, if anywhere.
+struct PrvniZnak {
+    bool nalezen = false;
+    char znak = 0;
+    std::size_t radek = 1;
+    std::size_t sloupec = 1;
+
+    void Dal(std::string_view cast) {
+        for (std::size_t i = 0; i < cast.size() && !nalezen; ++i) {
+            const auto b = static_cast<unsigned char>(cast[i]);
+            if (b == '\n') {
+                ++radek;
+                sloupec = 1;
+            } else if (b == ' ' || b == '\t' || b == '\r' || b == 0 || b == 0xEF || b == 0xBB ||
+                       b == 0xBF || b == 0xFE || b == 0xFF) {
+                ++sloupec;
+            } else {
+                nalezen = true;
+                znak = cast[i];
+            }
+        }
+    }
+};
+
+[[noreturn]] void Neplatny(const std::string& nazev, const ChybaParseru& chyba,
+                           const PrvniZnak& prvni = {}) {
     const std::string uvod = "Soubor „" + nazev + "“ není platný dokument XML";
     const std::string rada = " Opravte soubor, nebo vyberte jiný.";
+    // Text that does not start with a markup is no XML at all; the library calls it empty, or
+    // content after the end.
+    if (prvni.nalezen && prvni.znak != '<') {
+        throw Chyba("Soubor „" + nazev + "“ není dokument XML: na řádku " +
+                    std::to_string(prvni.radek) + ", sloupci " + std::to_string(prvni.sloupec) +
+                    " nezačíná značkou „<“." + rada);
+    }
     if (chyba.kod == XML_ERR_DOCUMENT_EMPTY) {
         throw Chyba(uvod + ": je prázdný." + rada);
     }
@@ -451,6 +483,7 @@ public:
     // those 512 bytes and the next piece. The bounds of the text count the file a megabyte at
     // a time.
     void Cast(std::string_view cast) {
+        prvni_.Dal(cast);
         while (!cast.empty()) {
             std::string_view blok = cast.substr(0, std::size_t{1} << 20);
             cast.remove_prefix(blok.size());
@@ -468,12 +501,12 @@ public:
 
     void Dokonci() {
         if (!kontext_) {
-            Neplatny(nazev_, ChybaParseru{true, XML_ERR_DOCUMENT_EMPTY, {}, 0, 0});
+            Neplatny(nazev_, ChybaParseru{true, XML_ERR_DOCUMENT_EMPTY, {}, 0, 0}, prvni_);
         }
         Posli(nullptr, 0, true);
         ZkontrolujMeze();
         if (!kontext_->wellFormed || sber_.chyba.nastala) {
-            Neplatny(nazev_, sber_.chyba);
+            Neplatny(nazev_, sber_.chyba, prvni_);
         }
     }
 
@@ -576,6 +609,7 @@ private:
     std::size_t znackaOd_ = static_cast<std::size_t>(-1); // where the tag measured starts
     CteniZnacky znacka_;
     bool dlouhaZnacka_ = false; // waits for its end: goes to the library a byte at a time
+    PrvniZnak prvni_;
 };
 
 } // namespace
