@@ -119,6 +119,25 @@ QString FormatData() {
 // The batch date. A year typed with one or two digits means 1941 to 2040, as in Windows' date
 // picker; Qt alone would take it as the year 25, out of range, and go back to the old date.
 class PoleData : public QDateEdit {
+protected:
+    // Tab leaves the field in one step, as the Windows date picker does; the arrows move between
+    // day, month and year.
+    bool event(QEvent* udalost) override {
+        // Tab leaves the field in one step, from any part; the base class would go to the next
+        // part first. From the last part it leaves, reading what was typed.
+        if (udalost->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(udalost);
+            const Qt::KeyboardModifiers mod = k->modifiers() & ~Qt::KeypadModifier;
+            if (k->key() == Qt::Key_Tab && mod == Qt::NoModifier) {
+                setCurrentSectionIndex(sectionCount() - 1);
+            } else if (k->key() == Qt::Key_Backtab ||
+                       (k->key() == Qt::Key_Tab && mod == Qt::ShiftModifier)) {
+                setCurrentSectionIndex(0);
+            }
+        }
+        return QDateEdit::event(udalost);
+    }
+
 public:
     explicit PoleData(QWidget* rodic) : QDateEdit(rodic) {
         // Lets fixup run on text that is not a date yet; the base fixup keeps the old rules.

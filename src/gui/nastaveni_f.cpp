@@ -1,7 +1,6 @@
 #include "nastaveni_f.h"
 
 #include "bank_rules.h"
-#include "error.h"
 
 #include <QButtonGroup>
 
@@ -358,12 +357,6 @@ void Tnastaveni::UkazFormatSouboru() {
 }
 
 void Tnastaveni::Napln(const Nastaveni& n) {
-    if (n.DruhDat < -1 || n.DruhDat > 1) {
-        throw Chyba("Druh dat " + std::to_string(n.DruhDat) +
-                    " ze souboru nastavení nelze v okně „Nastavení“ zobrazit: okno zná jen "
-                    "Platby 1501 (0) a Inkasa 1502 (1). Opravte hodnotu DruhDat v souboru "
-                    "nastavení.");
-    }
     puvodni_ = n;
     NastavText(Ed_NazevBanky, n.NazevBanky);
     NastavText(Ed_Adresa, n.Adresa);
@@ -393,7 +386,10 @@ Nastaveni Tnastaveni::Hodnoty() const {
     n.CisloKlienta = Ed_CisloKlienta->text().toStdString();
     n.CisloUctu = Ed_CisloUctu->text().toStdString();
     n.SmerovyKod = Ed_SmerovyKod->text().toStdString();
-    n.DruhDat = RG_DruhDat->checkedId();
+    // A kind the group cannot show stays as it was until the user chooses one.
+    if (RG_DruhDat->checkedId() >= 0 || (puvodni_.DruhDat >= -1 && puvodni_.DruhDat <= 1)) {
+        n.DruhDat = RG_DruhDat->checkedId();
+    }
     n.ZpravaProPrijemce = ChB_ZpravaProPrijemce->isChecked();
     n.ZpravaProOdesilatele = ChB_ZpravaProOdesilatele->isChecked();
     n.MaxPrikazuVSouboru = MezZTextu(CB_MaxPrikazuVSouboru->currentText());

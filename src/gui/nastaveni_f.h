@@ -21,7 +21,7 @@ class Tnastaveni : public QDialog {
 public:
     explicit Tnastaveni(QWidget* rodic = nullptr);
 
-    // Throws Chyba for a DruhDat the radio group cannot show (other than -1, 0 and 1).
+    // A DruhDat other than 0 and 1 shows no kind chosen; the user picks one.
     void Napln(const Nastaveni& hodnoty);
     Nastaveni Hodnoty() const;
 

@@ -416,6 +416,15 @@ private slots:
             QCOMPARE(datum->date(), p.datum);
             QVERIFY(!datum->hasFocus());
         }
+        // From the day too, in one step, and Shift+Tab back; the arrows go between the parts.
+        datum->setFocus(Qt::TabFocusReason);
+        datum->setCurrentSection(QDateTimeEdit::DaySection);
+        test::Klavesa(Qt::Key_Tab);
+        QVERIFY(!datum->hasFocus());
+        datum->setFocus(Qt::TabFocusReason);
+        datum->setCurrentSection(QDateTimeEdit::YearSection);
+        test::Klavesa(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(!datum->hasFocus());
         // A click on a part of the date selects it; typing replaces it.
         datum->setDate(QDate(2020, 1, 15));
         auto* text = datum->findChild<QLineEdit*>();

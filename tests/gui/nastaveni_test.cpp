@@ -372,15 +372,25 @@ private slots:
         QVERIFY(PrectiSoubor(CestaNastaveni()).contains("DruhDat=-1\r\n"));
     }
 
-    void impossibleKindOfBatchShowsNoDialog() {
+    // A kind of batch the file cannot mean opens the dialog with none chosen: the user picks one
+    // (the export's message sends the user here). Left alone, the value stays as it was.
+    void impossibleKindOfBatchIsChosenInTheDialog() {
         const QByteArray obsah = "[Konfigurace]\r\nDruhDat=2\r\nNazevKlienta=X\r\n";
         QVERIFY(test::ZapisSoubor(CestaNastaveni(), obsah));
-        t_->Spust("Akce_Nastaveni");
-        QVERIFY(Dialogy().zobrazenaOkna.isEmpty());
-        QCOMPARE(Dialogy().zpravy.size(), 1);
-        QVERIFY(Dialogy().zpravy[0].contains(QStringLiteral("Druh dat 2")));
+        Nastav([](Tnastaveni& d) {
+            QCOMPARE(d.RG_DruhDat->checkedId(), -1);
+            QTest::keyClick(d.Ed_Adresa, Qt::Key_A);
+            QTest::keyClick(&d, Qt::Key_Return);
+        });
         QCOMPARE(Okno().nastaveni.DruhDat, 2);
-        QCOMPARE(PrectiSoubor(CestaNastaveni()), obsah);
+        QVERIFY(Dialogy().zpravy.isEmpty());
+        Nastav([](Tnastaveni& d) {
+            d.RG_DruhDat->button(1)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d.RG_DruhDat->button(1), Qt::Key_Space);
+            QTest::keyClick(&d, Qt::Key_Return);
+        });
+        QCOMPARE(Okno().nastaveni.DruhDat, 1);
+        QVERIFY(PrectiSoubor(CestaNastaveni()).contains("DruhDat=1\r\n"));
     }
 
     void savedSettingsReachTheExportAndTheNextStart() {
