@@ -110,7 +110,7 @@ TEST(ZkontrolujExport, RefusesWhatTheLineCannotHold) {
         {S(6, "1 2"), "V záznamu 1 je chybný specifický symbol „1 2“: zadejte nejvýše 10 "
                       "číslic."},
         // A cell's text is shown safely: no line break, no megabyte in a message box.
-        {S(4, "1\r\n2"), "V záznamu 1 je chybný variabilní symbol „1\\x0D\\x0A2“: zadejte "
+        {S(4, "1\r\n2"), "V záznamu 1 je chybný variabilní symbol „1  2“: zadejte "
                          "nejvýše 10 číslic."},
         {S(6, std::string(100000, '7')), "V záznamu 1 je chybný specifický symbol „" +
                                              std::string(80, '7') +

@@ -45,7 +45,15 @@ std::string BezRidicichZnaku(std::string_view text) {
 
 std::string TextDoZpravy(std::string_view text, std::size_t nejvyse) {
     const bool dlouhy = PocetZnaku(text.substr(0, nejvyse * 4 + 4)) > nejvyse;
-    std::string vysledek = BezRidicichZnaku(PrvnichZnaku(text.substr(0, nejvyse * 4), nejvyse));
+    // A line break or a tab in a quoted text reads as the space it stands for; only the other
+    // control characters need their codes.
+    std::string bezZlomu(PrvnichZnaku(text.substr(0, nejvyse * 4), nejvyse));
+    for (char& c : bezZlomu) {
+        if (c == '\n' || c == '\r' || c == '\t') {
+            c = ' ';
+        }
+    }
+    std::string vysledek = BezRidicichZnaku(bezZlomu);
     if (dlouhy) {
         vysledek += "…";
     }

@@ -11,8 +11,9 @@ namespace halvek {
 void PridejBezRidicich(std::string& cil, std::string_view text);
 std::string BezRidicichZnaku(std::string_view text);
 
-// Text from a file, fit to stand in a message: control characters shown as above (a NUL or
-// a line break would cut or split the message) and a long text cut to `nejvyse` characters.
+// Text from a file, fit to stand in a message: a line break or a tab as a space, other control
+// characters shown as above (a NUL would cut the message), and a long text cut to `nejvyse`
+// characters.
 std::string TextDoZpravy(std::string_view text, std::size_t nejvyse = 80);
 
 } // namespace halvek
