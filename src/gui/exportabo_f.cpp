@@ -11,6 +11,7 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -294,10 +295,26 @@ void Texportabo::Tl_UlozitABOClick() {
             return;
         }
         UlozSouborABO(cesta.toStdString(), Text());
+        Ulozeno(QDir::toNativeSeparators(cesta));
     } catch (const std::exception& e) {
         // The window stays open with its content; the user may try another name.
         dialogy().Zprava(this, QString::fromUtf8(e.what()));
     }
+}
+
+void Texportabo::Ulozeno(const QString& kam) {
+    if (!poUlozeni) {
+        return;
+    }
+    QString zprava = QStringLiteral("Uloženo: ") + kam;
+    if (pocetPrikazu > 0) {
+        zprava += QStringLiteral(", ") +
+                  QString::fromStdString(PocetSlovy(pocetPrikazu, "příkaz", "příkazy", "příkazů"));
+    }
+    if (!castkaCelkem.isEmpty()) {
+        zprava += QStringLiteral(", ") + castkaCelkem + QStringLiteral(" Kč");
+    }
+    poUlozeni(zprava);
 }
 
 void Texportabo::UlozPoCastech(const std::string& cesta) {
@@ -324,6 +341,10 @@ void Texportabo::UlozPoCastech(const std::string& cesta) {
         return;
     }
     const std::size_t zapsano = ulozPoCastech(cesta);
+    Ulozeno(QStringLiteral("%1 až %2 (%3 souborů)")
+                .arg(QDir::toNativeSeparators(QString::fromStdString(CestaCasti(cesta, 1))),
+                     QDir::toNativeSeparators(QString::fromStdString(CestaCasti(cesta, zapsano))))
+                .arg(zapsano));
     QString zprava = QStringLiteral("Dávka je uložená do %1 souborů: „%2“ až „%3“.")
                          .arg(zapsano)
                          .arg(QString::fromStdString(CestaCasti(cesta, 1)),

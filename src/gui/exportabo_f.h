@@ -53,6 +53,9 @@ public:
     std::size_t pocetPrikazu = 0;
     std::size_t mez = 0;
     std::function<std::size_t(const std::string& cesta)> ulozPoCastech;
+    // Told where the file or files went ("Uloženo: …"), for the main window's status bar.
+    std::function<void(const QString& zprava)> poUlozeni;
+    QString castkaCelkem; // the batch's total as the user reads it, "15 076,10"
 
     QPushButton* Tl_UlozitABO = nullptr;
     QPushButton* Tl_Storno = nullptr;
@@ -68,6 +71,7 @@ private:
     enum class Ulozeni { JedenSoubor, PoCastech, Nic };
     Ulozeni JakUlozit();
     void UlozPoCastech(const std::string& cesta);
+    void Ulozeno(const QString& kam);
     void FormCreate(const std::string& bajty);
     void OznacZmenu(int pozice, int typ, int pridanoRadku);
 

@@ -1318,6 +1318,8 @@ void Thlavni::Akce_ExportABOExecute() {
     }
     okno->cteneSoubory = CteneSoubory();
     okno->pocetPrikazu = tabulka.PocetRadku();
+    okno->castkaCelkem = QString::fromStdString(FormatujSoucet(model_->Soucet()));
+    okno->poUlozeni = [this](const QString& zprava) { statusBar()->showMessage(zprava); };
     okno->mez = static_cast<std::size_t>(std::max(nastaveni.MaxPrikazuVSouboru, 0));
     // The files come from the table by the road the preview's lines came by.
     okno->ulozPoCastech = [this, &tabulka, splatnost, mez = okno->mez](const std::string& cesta) {
