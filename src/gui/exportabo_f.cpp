@@ -16,6 +16,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -128,10 +129,23 @@ Texportabo::Texportabo(const NahledExportu& nahled, const Datum& datum, QWidget*
                                QString::fromStdString(nahled.upozorneni[i]));
     }
     LB_Upozorneni->setVisible(LB_Upozorneni->count() > 0);
+    // How many there are, above the strip that shows the first few of them.
+    La_Upozorneni = new QLabel(this);
+    La_Upozorneni->setObjectName(QStringLiteral("La_Upozorneni"));
+    La_Upozorneni->setContentsMargins(6, 2, 6, 2);
+    La_Upozorneni->setStyleSheet(QStringLiteral("QLabel { background: #FFF1CC; }"));
+    const std::size_t upozorneni = nahled.upozorneni.size() + nahled.vynechano;
+    La_Upozorneni->setText(QStringLiteral("Upozornění celkem: %1%2")
+                               .arg(upozorneni)
+                               .arg(upozorneni > 5
+                                        ? QStringLiteral(" (další pod prvními, posuňte seznam)")
+                                        : QString()));
+    La_Upozorneni->setVisible(upozorneni > 0);
     // A strip of a few lines; the editor keeps the rest of the window.
     LB_Upozorneni->setMaximumHeight(LB_Upozorneni->fontMetrics().height() * 5 + 8);
 
     rozlozeni->addWidget(panel);
+    rozlozeni->addWidget(La_Upozorneni);
     rozlozeni->addWidget(LB_Upozorneni);
     rozlozeni->addWidget(SynEdit1, 1);
     setTabOrder(Tl_UlozitABO, Tl_Storno);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QsciScintilla;
@@ -60,8 +61,9 @@ public:
     QPushButton* Tl_UlozitABO = nullptr;
     QPushButton* Tl_Storno = nullptr;
     QsciScintilla* SynEdit1 = nullptr;
-    // Shown only when the batch has warnings.
+    // Shown only when the batch has warnings, under how many there are.
     QListWidget* LB_Upozorneni = nullptr;
+    QLabel* La_Upozorneni = nullptr;
 
 protected:
     void showEvent(QShowEvent* udalost) override;

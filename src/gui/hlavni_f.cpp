@@ -286,7 +286,11 @@ Thlavni::Thlavni(QWidget* rodic) : QMainWindow(rodic) {
     FormCreate();
 }
 
-Thlavni::~Thlavni() = default;
+Thlavni::~Thlavni() {
+    // The history goes with the window's children, after this body: what it says then (its
+    // clean state changing) must not reach a window no longer whole.
+    historie_->blockSignals(true);
+}
 
 QAction* Thlavni::Akce(const char* jmeno, const QString& text, const QString& ikona) {
     auto* a = new QAction(ikona.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/ikony/") + ikona),

@@ -490,6 +490,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&okno));
         QVERIFY(okno.LB_Upozorneni->isVisible());
         QCOMPARE(okno.LB_Upozorneni->count(), 3);
+        QCOMPARE(okno.La_Upozorneni->text(), QStringLiteral("Upozornění celkem: 3"));
         QVERIFY(okno.LB_Upozorneni->item(0)->text().startsWith(
             QStringLiteral("Upozornění: záznam 2, číslo účtu:")));
         QVERIFY(okno.LB_Upozorneni->item(2)->text().contains(QStringLiteral("31. 1. 2020")));
