@@ -409,7 +409,7 @@ void Thlavni::VytvorMenu() {
     polozka(soubor, "HMenu_PrehledPDF", "Akce_PrehledPDF");
     oddelovac(soubor, "Separator1");
     polozka(soubor, "HMenu_Konec", "Akce_Konec");
-    QMenu* upravy = nabidka("HMenu_Upravy", "Ú&pravy");
+    QMenu* upravy = nabidka("HMenu_Upravy", "Úp&ravy");
     polozka(upravy, "HMenu_Zpet", "Akce_Zpet");
     polozka(upravy, "HMenu_Znovu", "Akce_Znovu");
     oddelovac(upravy, "Separator6");

@@ -226,7 +226,7 @@ private slots:
             nabidky << a->text();
         }
         // Each with its Alt letter.
-        QCOMPARE(nabidky, (QStringList{QStringLiteral("&Soubor"), QStringLiteral("Ú&pravy"),
+        QCOMPARE(nabidky, (QStringList{QStringLiteral("&Soubor"), QStringLiteral("Úp&ravy"),
                                        QStringLiteral("&Nástroje"), QStringLiteral("Ná&pověda")}));
         QCOMPARE(Prvek<QToolButton>("SB_NaZacatek")->toolTip(), QStringLiteral("První záznam"));
         QCOMPARE(Prvek<QToolButton>("SB_NaKonec")->toolTip(), QStringLiteral("Poslední záznam"));

@@ -194,7 +194,7 @@ private slots:
         QStringList polozky;
         auto* menu = Okno().findChild<QMenu*>(QStringLiteral("HMenu_Upravy"));
         QVERIFY(menu);
-        QCOMPARE(menu->title(), QStringLiteral("Ú&pravy"));
+        QCOMPARE(menu->title(), QStringLiteral("Úp&ravy"));
         for (QAction* a : menu->actions()) {
             polozky << a->objectName() + (a->isEnabled() ? QString() : QStringLiteral("(x)"));
         }
