@@ -49,6 +49,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
@@ -1231,6 +1232,35 @@ bool Thlavni::MuzeNahradit() {
         return true;
     default:
         return false;
+    }
+}
+
+void Thlavni::showEvent(QShowEvent* udalost) {
+    QMainWindow::showEvent(udalost);
+    if (umisteno_) {
+        return;
+    }
+    umisteno_ = true;
+    // The design's place may run past a small screen (1366 × 768 with a taskbar): the window is
+    // moved, and if need be made smaller, to lie within the area the screen leaves free.
+    const QScreen* obrazovka = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!obrazovka) {
+        return;
+    }
+    const QRect volne = obrazovka->availableGeometry();
+    QRect ram = frameGeometry();
+    const QSize ramNavic = ram.size() - size();
+    if (ram.width() > volne.width() || ram.height() > volne.height()) {
+        resize(std::min(width(), volne.width() - ramNavic.width()),
+               std::min(height(), volne.height() - ramNavic.height()));
+        ram = frameGeometry();
+    }
+    const int x =
+        std::clamp(ram.x(), volne.left(), std::max(volne.left(), volne.right() - ram.width() + 1));
+    const int y =
+        std::clamp(ram.y(), volne.top(), std::max(volne.top(), volne.bottom() - ram.height() + 1));
+    if (x != ram.x() || y != ram.y()) {
+        move(x, y);
     }
 }
 

@@ -91,6 +91,7 @@ public:
 protected:
     void changeEvent(QEvent* udalost) override;
     void closeEvent(QCloseEvent* udalost) override;
+    void showEvent(QShowEvent* udalost) override;
     void dragEnterEvent(QDragEnterEvent* udalost) override;
     void dropEvent(QDropEvent* udalost) override;
     bool eventFilter(QObject* objekt, QEvent* udalost) override;
@@ -126,8 +127,9 @@ private:
     QLabel* castkaCelkem_ = nullptr;
     QLabel* kontroly_ = nullptr;
     NactenySeznamBank banky_;
-    std::string zdroj_;    // the file the table was last opened from
-    QString cestaTabulky_; // where the table was last saved as text; Ctrl+S writes there
+    std::string zdroj_;     // the file the table was last opened from
+    QString cestaTabulky_;  // where the table was last saved as text; Ctrl+S writes there
+    bool umisteno_ = false; // placed on the screen at its first showing
     // Writes the table as text; false (and said) when it was not written.
     bool UlozTabulku(const QString& cesta);
     bool UlozTabulkuJako();

@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStyle>
@@ -674,6 +675,22 @@ private slots:
         QVERIFY2(
             dialogy_->zpravy.last().contains(QStringLiteral("V záznamu 2 obsahuje pole Zprava")),
             qPrintable(dialogy_->zpravy.last()));
+    }
+
+    // The window lies within what the screen leaves free, whatever the design's place.
+    void windowFitsTheScreen() {
+        Thlavni& o = Okno();
+        o.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
+        const QRect volne = o.screen()->availableGeometry();
+        QVERIFY2(volne.contains(o.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                .arg(o.frameGeometry().x())
+                                .arg(o.frameGeometry().y())
+                                .arg(o.frameGeometry().width())
+                                .arg(o.frameGeometry().height())
+                                .arg(volne.width())
+                                .arg(volne.height())));
     }
 
     // A table with changes asks before the program ends: "Zrušit" keeps it open, "Zahodit" ends
