@@ -918,22 +918,25 @@ void Thlavni::NactiFaktury(const QStringList& vstupy) {
     }
 }
 
-void Thlavni::VlozRadky(const std::vector<std::string_view>& radky) {
+std::optional<std::string> Thlavni::VlozRadkyNa(std::size_t kam,
+                                                const std::vector<std::string_view>& radky) {
+    CekaciKurzor kurzor;
     TabulkaPrikazu nove;
     std::optional<std::string> chyba;
-    {
-        CekaciKurzor kurzor;
-        try {
-            halvek::VlozRadky(nove, radky);
-        } catch (const std::exception& e) {
-            chyba = e.what();
-        }
-        const bool bylaPrazdna = model_->rowCount() == 0;
-        VlozRadkyJakoKrok(static_cast<std::size_t>(model_->rowCount()), std::move(nove),
-                          QStringLiteral("Vložení řádků"));
-        if (bylaPrazdna && model_->rowCount() > 0) {
-            NastavRadek(0);
-        }
+    try {
+        halvek::VlozRadky(nove, radky);
+    } catch (const std::exception& e) {
+        chyba = e.what(); // the rows before the line refused stay
+    }
+    VlozRadkyJakoKrok(kam, std::move(nove), QStringLiteral("Vložení řádků"));
+    return chyba;
+}
+
+void Thlavni::VlozRadky(const std::vector<std::string_view>& radky) {
+    const bool bylaPrazdna = model_->rowCount() == 0;
+    const auto chyba = VlozRadkyNa(static_cast<std::size_t>(model_->rowCount()), radky);
+    if (bylaPrazdna && model_->rowCount() > 0) {
+        NastavRadek(0);
     }
     AktualizujPocitadlo();
     AktualizujSoucet();
@@ -1127,17 +1130,7 @@ void Thlavni::Akce_VlozitDoTabulkyExecute() {
     }
     const std::size_t kam = aktualni.isValid() ? static_cast<std::size_t>(aktualni.row())
                                                : static_cast<std::size_t>(model_->rowCount());
-    TabulkaPrikazu nove;
-    std::optional<std::string> chyba;
-    {
-        CekaciKurzor kurzor;
-        try {
-            halvek::VlozRadky(nove, radky);
-        } catch (const std::exception& e) {
-            chyba = e.what();
-        }
-        VlozRadkyJakoKrok(kam, std::move(nove), QStringLiteral("Vložení řádků"));
-    }
+    const auto chyba = VlozRadkyNa(kam, radky);
     UkazBunku(kam, -1);
     if (chyba) {
         dialogy().Zprava(this, QString::fromStdString(*chyba));

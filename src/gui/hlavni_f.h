@@ -85,6 +85,10 @@ public:
     // Received invoices, files or folders of them, as a new table: an order from each.
     void NactiFaktury(const QStringList& vstupy);
     void VlozRadky(const std::vector<std::string_view>& radky);
+    // Reads tab-separated lines as orders and puts them in at `kam` as one step; the message of
+    // a line refused (the rows before it stay).
+    std::optional<std::string> VlozRadkyNa(std::size_t kam,
+                                           const std::vector<std::string_view>& radky);
     // Appends the orders of tab-separated text, as pasted or dropped.
     void VlozTextSchranky(const std::string& text);
 
