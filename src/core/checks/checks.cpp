@@ -215,10 +215,6 @@ std::optional<Nalez> ZakladniChyba(const PohledRadku& r, std::size_t zaznam, int
     return n;
 }
 
-std::string CeskeDatum(const Datum& d) {
-    return std::to_string(d.den) + ". " + std::to_string(d.mesic) + ". " + std::to_string(d.rok);
-}
-
 // `overitUcet` when the row's account fits the file, `overitKod` when the bank code does,
 // `overitCastku` when the amount does. Without `sTexty` the findings carry no words, for who
 // needs only where they are.

@@ -1,7 +1,7 @@
 #include "abo_file_reader.h"
 
 #include "account.h"
-#include "amount.h"
+#include "amount_hellers.h"
 #include "cp1250.h"
 #include "digits.h"
 #include "error.h"
@@ -48,20 +48,6 @@ std::string BezNulVlevo(std::string_view cislice) {
     return prvni == std::string_view::npos ? std::string() : std::string(cislice.substr(prvni));
 }
 
-std::string CastkaZHaleru(std::uint64_t halere) {
-    std::string setiny = std::to_string(halere % 100);
-    if (setiny.size() < 2) {
-        setiny.insert(0, 1, '0');
-    }
-    // Through the import's own rule, so the text is Amount text in the user's number format.
-    return UpravCastkuZeZdroje(std::to_string(halere / 100) + "." + setiny);
-}
-
-std::string CastkaProZpravu(std::int64_t halere) {
-    return std::to_string(halere / 100) + "," + (halere % 100 < 10 ? "0" : "") +
-           std::to_string(halere % 100);
-}
-
 // ddmmyy, or yyyymmdd as ČSOB also takes it.
 std::optional<Datum> CtiDatumABO(std::string_view t) {
     if (!JenCislice(t) || (t.size() != 6 && t.size() != 8)) {
@@ -73,10 +59,6 @@ std::optional<Datum> CtiDatumABO(std::string_view t) {
     const Datum d = t.size() == 6 ? Datum{2000 + cislo(4, 2), cislo(2, 2), cislo(0, 2)}
                                   : Datum{cislo(0, 4), cislo(4, 2), cislo(6, 2)};
     return JePlatneDatum(d) ? std::optional<Datum>(d) : std::nullopt;
-}
-
-std::string DatumProZpravu(const Datum& d) {
-    return std::to_string(d.den) + ". " + std::to_string(d.mesic) + ". " + std::to_string(d.rok);
 }
 
 // The payee's message of the item's message field: after "AV:" the payee's lines, which "|"
@@ -270,8 +252,8 @@ private:
             soubor_.splatnost = datum;
         } else if (datum && *datum != *soubor_.splatnost) {
             Zjisti(Zavaznost::Upozorneni, radek_,
-                   "skupina má datum splatnosti " + DatumProZpravu(*datum) + ", jiné než první (" +
-                       DatumProZpravu(*soubor_.splatnost) +
+                   "skupina má datum splatnosti " + CeskeDatum(*datum) + ", jiné než první (" +
+                       CeskeDatum(*soubor_.splatnost) +
                        "); dávka v tabulce má jedno datum, při exportu platí pro všechny příkazy");
         }
         stav_ = Stav::Skupina;
@@ -280,8 +262,8 @@ private:
     void KonecSkupiny() {
         if (polozkySkupiny_ != soucetSkupiny_) {
             Zjisti(Zavaznost::Chyba, radekSkupiny_,
-                   "součet skupiny " + CastkaProZpravu(soucetSkupiny_) +
-                       " nesouhlasí se součtem jejích příkazů " + CastkaProZpravu(polozkySkupiny_) +
+                   "součet skupiny " + CastkaZHaleru(soucetSkupiny_) +
+                       " nesouhlasí se součtem jejích příkazů " + CastkaZHaleru(polozkySkupiny_) +
                        "; banka by soubor odmítla");
         }
         stav_ = Stav::MeziSkupinami;
@@ -323,7 +305,7 @@ private:
         const std::uint64_t halere = HodnotaCislic(castka);
         radek_pole_[0] = TextUctu(*ucet);
         radek_pole_[1] = std::string(kodKs.substr(kodKs.size() - 8, 4));
-        radek_pole_[2] = CastkaZHaleru(halere);
+        radek_pole_[2] = CastkaZHaleru(static_cast<std::int64_t>(halere));
         radek_pole_[3] = BezNulVlevo(vs);
         const std::string_view ks = kodKs.substr(kodKs.size() - 4);
         radek_pole_[4] = ks == "0000" ? std::string() : std::string(ks);

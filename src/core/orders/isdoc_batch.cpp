@@ -3,31 +3,13 @@
 #include "error.h"
 #include "files.h"
 #include "isdoc_reader.h"
+#include "readers.h"
 
 #include <algorithm>
 
 namespace halvek {
 
-namespace {
-
-bool JeFaktura(std::string_view jmeno) {
-    auto konci = [&](std::string_view pripona) {
-        if (jmeno.size() < pripona.size()) {
-            return false;
-        }
-        const std::string_view konec = jmeno.substr(jmeno.size() - pripona.size());
-        return std::equal(konec.begin(), konec.end(), pripona.begin(), [](char a, char b) {
-            return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-        });
-    };
-    return konci(".isdoc") || konci(".isdocx");
-}
-
-std::string DatumProZpravu(const Datum& d) {
-    return std::to_string(d.den) + ". " + std::to_string(d.mesic) + ". " + std::to_string(d.rok);
-}
-
-} // namespace
+namespace {} // namespace
 
 std::vector<std::string> SouboryFaktur(const std::vector<std::string>& vstupy) {
     std::vector<std::string> soubory;
@@ -37,7 +19,9 @@ std::vector<std::string> SouboryFaktur(const std::vector<std::string>& vstupy) {
             continue;
         }
         std::vector<std::string> jmena = SouboryVeSlozce(vstup);
-        std::erase_if(jmena, [](const std::string& j) { return !JeFaktura(j); });
+        std::erase_if(jmena, [](const std::string& j) {
+            return FormatPodlePripony(j) != FormatVstupu::Isdoc;
+        });
         std::sort(jmena.begin(), jmena.end());
         const char posledni = vstup.empty() ? '/' : vstup.back();
         const std::string zaklad = posledni == '/' || posledni == '\\' ? vstup : vstup + "/";
@@ -67,8 +51,8 @@ DavkaFaktur CtiFaktury(const std::vector<std::string>& soubory, const Datum& spl
         }
         if (f.splatnost && *f.splatnost < splatnost) {
             davka.upozorneni.push_back("Faktura „" + soubor + "“ je po splatnosti: byla splatná " +
-                                       DatumProZpravu(*f.splatnost) + ", dávka má datum " +
-                                       DatumProZpravu(splatnost) + ".");
+                                       CeskeDatum(*f.splatnost) + ", dávka má datum " +
+                                       CeskeDatum(splatnost) + ".");
         }
         prijemce.Radek(*f.radek);
         ++davka.prikazu;

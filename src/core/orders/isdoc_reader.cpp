@@ -1,5 +1,6 @@
 #include "isdoc_reader.h"
 
+#include "amount_hellers.h"
 #include "error.h"
 #include "files.h"
 #include "iban.h"
@@ -412,18 +413,6 @@ std::optional<std::int64_t> Halere(std::string_view text) {
     return zaporne ? -h : h;
 }
 
-// Amount text ("1234,50", the user's decimal separator) of the hellers.
-std::string CastkaText(std::int64_t h) {
-    const std::uint64_t a =
-        h < 0 ? 0 - static_cast<std::uint64_t>(h) : static_cast<std::uint64_t>(h);
-    std::string s = h < 0 ? "-" : "";
-    s += std::to_string(a / 100);
-    s += AktualniFormatCisla().desetinnyOddelovac;
-    s += static_cast<char>('0' + a / 10 % 10);
-    s += static_cast<char>('0' + a % 10);
-    return s;
-}
-
 const char* NazevTypu(std::string_view typ) {
     static const std::pair<std::string_view, const char*> nazvy[] = {
         {"2", "opravný daňový doklad (dobropis)"},
@@ -521,7 +510,7 @@ FakturaISDOC FakturaZDokumentu(std::string_view d, const std::string& kdo) {
     FakturaISDOC vysledek;
     if (*halere <= 0) {
         vysledek.upozorneni.push_back(faktura + " je už zaplacena (k zaplacení " +
-                                      CastkaText(*halere) + " Kč): příkaz z ní nevznikl.");
+                                      CastkaZHaleru(*halere) + " Kč): příkaz z ní nevznikl.");
         return vysledek;
     }
     const auto platba = std::find_if(s.platby.begin(), s.platby.end(), JePrevodem);
@@ -555,7 +544,7 @@ FakturaISDOC FakturaZDokumentu(std::string_view d, const std::string& kdo) {
             throw Chyba(faktura + ": " + e.what() + ".");
         }
     }
-    radek[PoleCastka - 1] = CastkaText(*halere);
+    radek[PoleCastka - 1] = CastkaZHaleru(*halere);
     radek[PoleVariabilniSymbol - 1] = Orizni(p.udaje[Vs]);
     radek[PoleKonstantniSymbol - 1] = Orizni(p.udaje[Ks]);
     radek[PoleSpecifickySymbol - 1] = Orizni(p.udaje[Ss]);
@@ -566,9 +555,10 @@ FakturaISDOC FakturaZDokumentu(std::string_view d, const std::string& kdo) {
     vysledek.splatnost = CtiSplatnost(p.udaje[Splatnost]);
     if (const auto castkaPlatby = Halere(p.udaje[Castka]);
         castkaPlatby && *castkaPlatby != *halere) {
-        vysledek.upozorneni.push_back(
-            faktura + ": platba převodem je na " + CastkaText(*castkaPlatby) +
-            " Kč, k zaplacení je " + CastkaText(*halere) + " Kč; příkaz je na částku k zaplacení.");
+        vysledek.upozorneni.push_back(faktura + ": platba převodem je na " +
+                                      CastkaZHaleru(*castkaPlatby) + " Kč, k zaplacení je " +
+                                      CastkaZHaleru(*halere) +
+                                      " Kč; příkaz je na částku k zaplacení.");
     }
     return vysledek;
 }

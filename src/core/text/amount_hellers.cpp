@@ -79,4 +79,15 @@ void SoucetVsech::Pridej(std::string_view castka) {
     }
 }
 
+std::string CastkaZHaleru(std::int64_t halere) {
+    const std::uint64_t a =
+        halere < 0 ? 0 - static_cast<std::uint64_t>(halere) : static_cast<std::uint64_t>(halere);
+    std::string s = halere < 0 ? "-" : "";
+    s += std::to_string(a / 100);
+    s += AktualniFormatCisla().desetinnyOddelovac;
+    s += static_cast<char>('0' + a / 10 % 10);
+    s += static_cast<char>('0' + a % 10);
+    return s;
+}
+
 } // namespace halvek

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace halvek {
@@ -19,6 +20,10 @@ inline std::int64_t HalereProSoubor(std::int64_t halere) {
     // Amount text has no zeros on the left, so 12 digits are the values below 10^12.
     return halere >= 0 && halere < 1'000'000'000'000 ? halere : -1;
 }
+
+// Amount text of hellers ("1234,50", with the user's decimal separator), as a reader writes an
+// amount it read in hellers and a message shows one.
+std::string CastkaZHaleru(std::int64_t halere);
 
 // The value in crowns of any cell, however large; 0 for text that is no number even after
 // normalising (the export refuses it).

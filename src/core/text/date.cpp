@@ -49,4 +49,8 @@ Datum Dnes() {
     return Datum{mistni.tm_year + 1900, mistni.tm_mon + 1, mistni.tm_mday};
 }
 
+std::string CeskeDatum(const Datum& d) {
+    return std::to_string(d.den) + ". " + std::to_string(d.mesic) + ". " + std::to_string(d.rok);
+}
+
 } // namespace halvek

@@ -23,6 +23,8 @@ bool JePlatneDatum(const Datum& d);
 // "YYYY-MM-DD" exactly; nullopt for anything else or a day that does not exist.
 std::optional<Datum> CtiDatumIso(std::string_view text);
 std::string DatumIso(const Datum& d);
+// "5. 3. 2025", as the messages write a date.
+std::string CeskeDatum(const Datum& d);
 
 // Today in local time.
 Datum Dnes();
