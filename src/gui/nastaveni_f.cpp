@@ -95,15 +95,11 @@ private:
     mutable std::optional<QString> zProgramu_;
 };
 
-// The system's font may be wider than the one the layout was drawn for: a text that would run
-// past the window's edge gets a smaller font instead of being cut off.
-void VejdiSe(QWidget* w, int sirkaOkna) {
-    QFont pismo = w->font();
-    while (w->x() + w->sizeHint().width() > sirkaOkna - 4 && pismo.pointSizeF() > 6) {
-        pismo.setPointSizeF(pismo.pointSizeF() - 0.5);
-        w->setFont(pismo);
-    }
+// The system's font may be wider than the one the layout was drawn for: the text keeps the
+// dialog's font and is shown whole; how wide the window must then be is returned.
+int CelyText(QWidget* w) {
     w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
+    return w->x() + w->width() + 8;
 }
 
 void NastavText(QLineEdit* pole, const std::string& text) {
@@ -303,10 +299,17 @@ Tnastaveni::Tnastaveni(QWidget* rodic) : QDialog(rodic) {
     });
     for (QCheckBox* c : {ChB_ZpravaProPrijemce, ChB_ZpravaProOdesilatele}) {
         connect(c, &QCheckBox::stateChanged, this, &Tnastaveni::Ed_AdresaChange);
-        c->resize(std::max(c->width(), c->sizeHint().width()), c->height());
-        VejdiSe(c, width());
     }
     FormCreate();
+    int sirka = width();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(w) != nullptr && w != La_FormatSouboru) {
+            sirka = std::max(sirka, CelyText(w));
+        } else if (qobject_cast<QCheckBox*>(w) != nullptr) {
+            sirka = std::max(sirka, CelyText(w));
+        }
+    }
+    setFixedSize(sirka, height());
 }
 
 void Tnastaveni::FormCreate() {
@@ -327,7 +330,6 @@ void Tnastaveni::FormCreate() {
         auto* l = findChild<QLabel*>(QString::fromLatin1(p.jmeno));
         l->setText(QString::fromUtf8(p.text));
         l->adjustSize();
-        VejdiSe(l, width());
     }
     findChild<QGroupBox*>(QStringLiteral("RG_DruhDat"))
         ->setTitle(QStringLiteral("Druh finanční operace"));

@@ -61,7 +61,9 @@ private slots:
                                   PrectiSoubor(Data + QStringLiteral("/abo/firma.ini"))));
         Nastav([](Tnastaveni& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Nastavení"));
-            QCOMPARE(d.size(), QSize(371, 500));
+            // Wider only where the system's font needs it.
+            QCOMPARE(d.height(), 500);
+            QVERIFY(d.width() >= 371);
             QCOMPARE(d.Ed_NazevKlienta->text(), QStringLiteral("FIRMA S.R.O."));
             QCOMPARE(d.Ed_CisloUctu->text(), QStringLiteral("19-1122334455"));
             QCOMPARE(d.RG_DruhDat->checkedId(), 0);
@@ -83,6 +85,36 @@ private slots:
 
     // The limit per file: the banks' offers chosen with the arrows, a number typed, and "bez
     // omezení"; letters cannot be typed. A value once set stays in the file, also when 0.
+    // A large system font: every text keeps the dialog's font and is shown whole, the window
+    // grows instead.
+    void aWideFontWidensTheWindowNotShrinksTheTexts() {
+        const QFont puvodni = QApplication::font();
+        QFont velke = puvodni;
+        velke.setPointSizeF(puvodni.pointSizeF() * 1.6);
+        QApplication::setFont(velke);
+        QStringList spatne;
+        int sirka = 0;
+        Nastav([&](Tnastaveni& d) {
+            sirka = d.width();
+            for (QWidget* w : d.findChildren<QWidget*>()) {
+                const bool text = qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w);
+                if (!text) {
+                    continue;
+                }
+                if (w->font() != d.font()) {
+                    spatne << w->objectName() + QStringLiteral(": jiné písmo");
+                }
+                if (w->objectName() != QStringLiteral("La_FormatSouboru") &&
+                    w->x() + w->sizeHint().width() > d.width()) {
+                    spatne << w->objectName() + QStringLiteral(": přesahuje okno");
+                }
+            }
+        });
+        QApplication::setFont(puvodni);
+        QVERIFY2(spatne.isEmpty(), qPrintable(spatne.join(QStringLiteral(", "))));
+        QVERIFY(sirka > 371);
+    }
+
     void limitOffersAndANumberOfItsOwn() {
         t_->Okno().nastaveni.MaxPrikazuVSouboru = 500;
         QString ukazano;

@@ -1,0 +1,47 @@
+# Debian's source packages for the Windows builds; sourced by scripts/test-windows and
+# scripts/build-windows-qt.
+
+# apt-get source needs the source lists; they are added beside the binary ones once.
+add_source_lists() {
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+            $sudo tee /etc/apt/sources.list.d/halvek-deb-src.sources >/dev/null
+    else
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+            $sudo tee /etc/apt/sources.list.d/halvek-deb-src.list >/dev/null
+    fi
+    scripts/deps --update
+}
+
+# Debian's source package (with Debian's patches applied) of the version the Linux build links,
+# unpacked into DIR/NAME/; kept while that version stays.
+# Usage: fetch_source DIR NAME BINARY_PACKAGE
+fetch_source() {
+    local name=$2 version dir=$1/$2
+    version=$(dpkg-query -W -f='${source:Version}' "$3")
+    if [ "$(cat "$dir/version" 2>/dev/null)" = "$version" ]; then
+        return
+    fi
+    if ! apt-get source --print-uris "$name" >/dev/null 2>&1; then
+        add_source_lists
+    fi
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    if ! (cd "$dir" && apt-get source -qq "$name=$version" >log 2>&1); then
+        echo "Zdroje $name $version už v archivu nejsou, beru jeho současnou verzi." >&2
+        (cd "$dir" && apt-get source -qq "$name" >log 2>&1) || {
+            cat "$dir/log" >&2
+            return 1
+        }
+    fi
+    echo "$version" >"$dir/version"
+}
+
+# The unpacked tree of a fetched source package. Usage: source_tree DIR NAME
+source_tree() {
+    find "$1/$2" -mindepth 1 -maxdepth 1 -type d | head -n1
+}
