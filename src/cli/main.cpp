@@ -268,11 +268,11 @@ std::optional<PredemNacteno> NactiPredem(const Volby& v, const NastaveniProgramu
     return p;
 }
 
-int Spust(const Volby& v) {
-    const NastaveniProgramu np = NactiNastaveniProgramu(v);
-    std::optional<PredemNacteno> predem;
+// Runs a step of the command: an error it throws is said, and its exit code returned.
+template <typename F> std::optional<int> Krok(const Volby& v, F&& krok) {
     try {
-        predem = NactiPredem(v, np);
+        krok();
+        return std::nullopt;
     } catch (const ChybaPouziti& e) {
         Hlas("halvek-abo: " + e.zprava);
         return ChybnePouziti;
@@ -282,6 +282,14 @@ int Spust(const Volby& v) {
     } catch (const std::bad_alloc&) {
         Hlas(NedostatekPameti(v));
         return ChybaVstupuVystupu;
+    }
+}
+
+int Spust(const Volby& v) {
+    const NastaveniProgramu np = NactiNastaveniProgramu(v);
+    std::optional<PredemNacteno> predem;
+    if (const auto kod = Krok(v, [&] { predem = NactiPredem(v, np); })) {
+        return *kod;
     }
     if (predem) {
         std::cerr << predem->hlaseni;
@@ -308,12 +316,13 @@ int Spust(const Volby& v) {
     TabulkaPrikazu tabulka;
     Zahozeni zahozeni;
     std::optional<PrubeznyExport> vystup;
+    // The output may not replace a file this run reads.
+    const std::vector<CtenyNeprepsat> ctene = {
+        {v.vstup == "-" ? std::string() : v.vstup, "vstupním souborem s příkazy"},
+        {np.cesta, "souborem nastavení"},
+        {SlozkaProgramu() + NazevSeznamuBank, "seznamem kódů bank"}};
     if (!v.kontrola && cesta != "-") {
-        // The output may not replace a file this run reads.
-        if (const auto chyba = CilJeCtenySoubor(
-                cesta, {{v.vstup == "-" ? std::string() : v.vstup, "vstupním souborem s příkazy"},
-                        {np.cesta, "souborem nastavení"},
-                        {SlozkaProgramu() + NazevSeznamuBank, "seznamem kódů bank"}})) {
+        if (const auto chyba = CilJeCtenySoubor(cesta, ctene)) {
             Hlas(*chyba);
             return ChybnePouziti;
         }
@@ -328,15 +337,14 @@ int Spust(const Volby& v) {
     }
     if (!np.chyba && !v.kontrola) {
         // An output that cannot be made is said before the input is read, not after.
-        try {
-            vystup.emplace(np.nastaveni, datum, banky.seznam, cesta == "-" ? std::string() : cesta,
-                           v.rozdelit ? limit : 0);
-        } catch (const Chyba& e) {
-            Hlas(e.what());
-            return ChybaVstupuVystupu;
+        if (const auto kod = Krok(v, [&] {
+                vystup.emplace(np.nastaveni, datum, banky.seznam,
+                               cesta == "-" ? std::string() : cesta, v.rozdelit ? limit : 0);
+            })) {
+            return *kod;
         }
     }
-    try {
+    const auto kodCteni = Krok(v, [&] {
         std::optional<std::string> hlaseni;
         if (predem && v.kontrola) {
             tabulka = std::move(predem->tabulka);
@@ -354,12 +362,9 @@ int Spust(const Volby& v) {
         if (hlaseni) {
             Hlas(*hlaseni);
         }
-    } catch (const Chyba& e) {
-        Hlas(e.what());
-        return ChybaVstupuVystupu;
-    } catch (const std::bad_alloc&) {
-        Hlas(NedostatekPameti(v));
-        return ChybaVstupuVystupu;
+    });
+    if (kodCteni) {
+        return *kodCteni;
     }
     if (np.hlaseni) {
         Hlas(*np.hlaseni);
@@ -402,11 +407,7 @@ int Spust(const Volby& v) {
     if (v.rozdelit) {
         // A numbered file may still be one this run reads.
         for (std::size_t i = 1; i <= souboru; ++i) {
-            if (const auto chyba = CilJeCtenySoubor(
-                    CestaCasti(cesta, i),
-                    {{v.vstup == "-" ? std::string() : v.vstup, "vstupním souborem s příkazy"},
-                     {np.cesta, "souborem nastavení"},
-                     {SlozkaProgramu() + NazevSeznamuBank, "seznamem kódů bank"}})) {
+            if (const auto chyba = CilJeCtenySoubor(CestaCasti(cesta, i), ctene)) {
                 Hlas(*chyba);
                 return ChybnePouziti;
             }

@@ -1,3 +1,4 @@
+#include "converter_run.h"
 #include "test_support.h"
 #include "working_days.h"
 
@@ -8,15 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#ifdef _WIN32
-#include "platform/windows_text.h"
-#else
-#include <sys/wait.h>
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
 using halvek::test::DocasnaSlozka;
 using halvek::test::Precti;
+using halvek::test::PriponaProgramu;
+using halvek::test::SpustPrikaz;
+using halvek::test::Uvoz;
+using halvek::test::Vysledek;
 
 namespace {
 
@@ -27,42 +29,6 @@ const std::string Data = HALVEK_TEST_DATA "/abo/";
 const std::string ZaTyden =
     halvek::DatumIso(halvek::DalsiPracovniDen(halvek::PridejDny(halvek::Dnes(), 7)));
 
-#ifdef _WIN32
-const std::string PriponaProgramu = ".exe";
-
-// For cmd.exe: the tests' arguments hold no quotes.
-std::string Uvoz(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
-int SpustPrikaz(const std::string& slozka, const std::string& prikaz) {
-    // _wsystem, so that Czech letters in an argument reach the program whole.
-    const std::string uplny = "cd /d " + Uvoz(slozka) + " && " + prikaz;
-    return ::_wsystem(halvek::windows::Siroky(uplny).c_str());
-}
-#else
-const std::string PriponaProgramu;
-
-std::string Uvoz(const std::string& s) {
-    std::string v = "'";
-    for (char c : s) {
-        v += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return v + "'";
-}
-
-int SpustPrikaz(const std::string& slozka, const std::string& prikaz) {
-    const int stav = std::system(("cd " + Uvoz(slozka) + " && " + prikaz).c_str());
-    return WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
-}
-#endif
-
-struct Vysledek {
-    int kod;
-    std::string vystup;
-    std::string chyby;
-};
-
 // Runs the converter in the folder; `vstup` goes to its standard input.
 class Prevodnik : public ::testing::Test {
 protected:
@@ -70,14 +36,7 @@ protected:
 
     Vysledek Spust(const std::vector<std::string>& argumenty, const std::string& vstup = "",
                    const std::string& program = HALVEK_ABO) {
-        halvek::test::Zapis(slozka_.Cesta(".stdin"), vstup);
-        std::string prikaz = Uvoz(program);
-        for (const auto& a : argumenty) {
-            prikaz += " " + Uvoz(a);
-        }
-        prikaz += " <.stdin >.stdout 2>.stderr";
-        const int kod = SpustPrikaz(slozka_.Slozka(), prikaz);
-        return {kod, Precti(slozka_.Cesta(".stdout")), Precti(slozka_.Cesta(".stderr"))};
+        return halvek::test::SpustPrevodnik(slozka_, argumenty, vstup, program);
     }
 };
 

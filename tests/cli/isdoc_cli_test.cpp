@@ -1,14 +1,9 @@
+#include "converter_run.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#ifdef _WIN32
-#include "platform/windows_text.h"
-#else
-#include <sys/wait.h>
-#endif
 
 using halvek::test::DocasnaSlozka;
 using halvek::test::Precti;
@@ -19,18 +14,7 @@ const std::string Data = HALVEK_TEST_DATA "/";
 
 // Runs the converter in the folder, its outputs into files there; the exit code.
 int Prevod(const DocasnaSlozka& slozka, const std::vector<std::string>& argumenty) {
-    std::string prikaz = "\"" + std::string(HALVEK_ABO) + "\"";
-    for (const auto& a : argumenty) {
-        prikaz += " \"" + a + "\""; // the tests' arguments hold no quotes
-    }
-    prikaz += " >.stdout 2>.stderr";
-#ifdef _WIN32
-    return ::_wsystem(
-        halvek::windows::Siroky("cd /d \"" + slozka.Slozka() + "\" && " + prikaz).c_str());
-#else
-    const int stav = std::system(("cd \"" + slozka.Slozka() + "\" && " + prikaz).c_str());
-    return WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
-#endif
+    return halvek::test::SpustPrevodnik(slozka, argumenty).kod;
 }
 
 TEST(PrevodFaktury, InvoiceBecomesAnAboFileOfOneOrder) {

@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "hlavni_f.h"
+#include "order_model.h"
 #include "test_dialogs.h"
 
 #include <QAction>
@@ -137,6 +138,25 @@ inline std::shared_ptr<ModalniOkno> VModalnimOkne(std::function<void(QWidget*)> 
     });
     casovac->start();
     return stav;
+}
+
+// The marks, counts, total and tooltips of a table kept up to date step by step are those of the
+// same rows read anew. The caller checks QTest::currentTestFailed() after it.
+inline void ShodaSNovymCtenim(const gui::ModelTabulky& m, const SeznamBank& banky) {
+    gui::ModelTabulky znovu;
+    znovu.NastavSeznamBank(banky);
+    znovu.PripojRadky(TabulkaPrikazu(m.Tabulka()));
+    QCOMPARE(m.Znacky().PocetChyb(), znovu.Znacky().PocetChyb());
+    QCOMPARE(m.Znacky().PocetUpozorneni(), znovu.Znacky().PocetUpozorneni());
+    QCOMPARE(m.Soucet(), znovu.Soucet());
+    for (int r = 0; r < m.rowCount(); ++r) {
+        for (int p = 1; p <= PocetPoli; ++p) {
+            QCOMPARE(m.Znacky().ZnackaBunky(static_cast<std::size_t>(r), p),
+                     znovu.Znacky().ZnackaBunky(static_cast<std::size_t>(r), p));
+        }
+        QCOMPARE(m.index(r, PoleCastka - 1).data(Qt::ToolTipRole),
+                 znovu.index(r, PoleCastka - 1).data(Qt::ToolTipRole));
+    }
 }
 
 // A main window in the test program's folder, without settings files unless a test writes

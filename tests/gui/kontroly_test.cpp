@@ -207,19 +207,9 @@ private slots:
             if (krok % 10 != 9) {
                 continue;
             }
-            ModelTabulky znovu;
-            znovu.NastavSeznamBank(o.SeznamKoduBank());
-            znovu.PripojRadky(TabulkaPrikazu(m.Tabulka()));
-            QCOMPARE(m.Znacky().PocetChyb(), znovu.Znacky().PocetChyb());
-            QCOMPARE(m.Znacky().PocetUpozorneni(), znovu.Znacky().PocetUpozorneni());
-            QCOMPARE(m.Soucet(), znovu.Soucet());
-            for (int r = 0; r < m.rowCount(); ++r) {
-                for (int p = 1; p <= PocetPoli; ++p) {
-                    QCOMPARE(m.Znacky().ZnackaBunky(static_cast<std::size_t>(r), p),
-                             znovu.Znacky().ZnackaBunky(static_cast<std::size_t>(r), p));
-                }
-                QCOMPARE(m.index(r, PoleCastka - 1).data(Qt::ToolTipRole),
-                         znovu.index(r, PoleCastka - 1).data(Qt::ToolTipRole));
+            test::ShodaSNovymCtenim(m, o.SeznamKoduBank());
+            if (QTest::currentTestFailed()) {
+                return;
             }
         }
     }

@@ -615,19 +615,9 @@ private slots:
                           Qt::EditRole);
                 break;
             }
-            ModelTabulky znovu;
-            znovu.NastavSeznamBank(Okno().SeznamKoduBank());
-            znovu.PripojRadky(TabulkaPrikazu(m.Tabulka()));
-            QCOMPARE(m.Znacky().PocetChyb(), znovu.Znacky().PocetChyb());
-            QCOMPARE(m.Znacky().PocetUpozorneni(), znovu.Znacky().PocetUpozorneni());
-            QCOMPARE(m.Soucet(), znovu.Soucet());
-            for (int r = 0; r < m.rowCount(); ++r) {
-                for (int p = 1; p <= PocetPoli; ++p) {
-                    QCOMPARE(m.Znacky().ZnackaBunky(static_cast<std::size_t>(r), p),
-                             znovu.Znacky().ZnackaBunky(static_cast<std::size_t>(r), p));
-                }
-                QCOMPARE(m.index(r, PoleCastka - 1).data(Qt::ToolTipRole),
-                         znovu.index(r, PoleCastka - 1).data(Qt::ToolTipRole));
+            test::ShodaSNovymCtenim(m, Okno().SeznamKoduBank());
+            if (QTest::currentTestFailed()) {
+                return;
             }
             QCOMPARE(Popisek("La_Pocitadlo").section(QLatin1Char(' '), 2),
                      QString::number(m.rowCount()));
