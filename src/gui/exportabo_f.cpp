@@ -6,6 +6,7 @@
 #include "export.h"
 #include "file_parts.h"
 #include "files.h"
+#include "utils.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -77,11 +78,11 @@ Texportabo::Texportabo(const NahledExportu& nahled, const Datum& datum, QWidget*
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFixedHeight(48);
-    Tl_UlozitABO = new QPushButton(QIcon(QStringLiteral(":/ikony/ulozit.svg")),
+    Tl_UlozitABO = new QPushButton(Ikona(QStringLiteral("ulozit")),
                                    QStringLiteral("Ulozit ABO do souboru"), panel);
     Tl_UlozitABO->setObjectName(QStringLiteral("Tl_UlozitABO"));
     Tl_UlozitABO->setGeometry(8, 8, 168, 30);
-    Tl_Storno = new QPushButton(QIcon(QStringLiteral(":/ikony/zrusit.svg")),
+    Tl_Storno = new QPushButton(Ikona(QStringLiteral("zrusit")),
                                 QStringLiteral("Zrušit"), panel);
     Tl_Storno->setObjectName(QStringLiteral("Tl_Storno"));
     Tl_Storno->setGeometry(184, 8, 75, 30);

@@ -235,7 +235,7 @@ QToolButton* TlacitkoAkce(QWidget* rodic, QAction* akce, const char* jmeno, QRec
 QToolButton* TlacitkoNavigace(QWidget* rodic, const char* jmeno, const char* ikona, int x) {
     auto* t = new QToolButton(rodic);
     t->setObjectName(QString::fromLatin1(jmeno));
-    t->setIcon(QIcon(QStringLiteral(":/ikony/") + QString::fromLatin1(ikona)));
+    t->setIcon(Ikona(QString::fromLatin1(ikona)));
     t->setAutoRaise(true);
     t->setFocusPolicy(Qt::NoFocus);
     t->setGeometry(x, 4, 36, 28);
@@ -294,7 +294,7 @@ Thlavni::~Thlavni() {
 }
 
 QAction* Thlavni::Akce(const char* jmeno, const QString& text, const QString& ikona) {
-    auto* a = new QAction(ikona.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/ikony/") + ikona),
+    auto* a = new QAction(ikona.isEmpty() ? QIcon() : Ikona(ikona),
                           text, this);
     a->setObjectName(QString::fromLatin1(jmeno));
     addAction(a); // so its shortcut works anywhere in the window
@@ -309,18 +309,18 @@ void Thlavni::VytvorAkce() {
         void (Thlavni::*obsluha)();
     };
     const Popis akce[] = {
-        {"Akce_Otevrit", "Otevřít soubor", "otevrit.svg", &Thlavni::Akce_OtevritExecute},
-        {"Akce_VlozitZeSchranky", "Vložit ze schránky", "vlozit.svg",
+        {"Akce_Otevrit", "Otevřít soubor", "otevrit", &Thlavni::Akce_OtevritExecute},
+        {"Akce_VlozitZeSchranky", "Vložit ze schránky", "vlozit",
          &Thlavni::Akce_VlozitZeSchrankyExecute},
-        {"Akce_Konec", "Konec", "konec.svg", &Thlavni::Akce_KonecExecute},
-        {"Akce_UlozitTabulku", "Uložit tabulku", "ulozit.svg", &Thlavni::Akce_UlozitTabulkuExecute},
+        {"Akce_Konec", "Konec", "konec", &Thlavni::Akce_KonecExecute},
+        {"Akce_UlozitTabulku", "Uložit tabulku", "ulozit", &Thlavni::Akce_UlozitTabulkuExecute},
         {"Akce_UlozitTabulkuJako", "Uložit tabulku jako…", "",
          &Thlavni::Akce_UlozitTabulkuJakoExecute},
-        {"Akce_Nastaveni", "Nastavení", "nastaveni.svg", &Thlavni::Akce_NastaveniExecute},
-        {"Akce_ExportABO", "Export do ABO", "export.svg", &Thlavni::Akce_ExportABOExecute},
-        {"Akce_DomovskaStranka", "Domovská stránka", "domovska_stranka.svg",
+        {"Akce_Nastaveni", "Nastavení", "nastaveni", &Thlavni::Akce_NastaveniExecute},
+        {"Akce_ExportABO", "Export do ABO", "export", &Thlavni::Akce_ExportABOExecute},
+        {"Akce_DomovskaStranka", "Domovská stránka", "domovska_stranka",
          &Thlavni::Akce_DomovskaStrankaExecute},
-        {"Akce_OProgramu", "O programu", "o_programu.svg", &Thlavni::Akce_OProgramuExecute},
+        {"Akce_OProgramu", "O programu", "o_programu", &Thlavni::Akce_OProgramuExecute},
         {"Akce_Zpet", "Zpět", "", &Thlavni::Akce_ZpetExecute},
         {"Akce_Znovu", "Znovu", "", &Thlavni::Akce_ZnovuExecute},
         {"Akce_PridatRadek", "Přidat řádek", "", &Thlavni::Akce_PridatRadekExecute},
@@ -460,10 +460,10 @@ void Thlavni::VytvorOvladaciPrvky() {
     auto* dolni = new QWidget(stred);
     dolni->setObjectName(QStringLiteral("PanelDolni"));
     dolni->setFixedHeight(39);
-    naZacatek_ = TlacitkoNavigace(dolni, "SB_NaZacatek", "na_zacatek.svg", 8);
-    vzad_ = TlacitkoNavigace(dolni, "SB_Vzad", "vzad.svg", 44);
-    vpred_ = TlacitkoNavigace(dolni, "SB_Vpred", "vpred.svg", 80);
-    naKonec_ = TlacitkoNavigace(dolni, "SB_NaKonec", "na_konec.svg", 117);
+    naZacatek_ = TlacitkoNavigace(dolni, "SB_NaZacatek", "na_zacatek", 8);
+    vzad_ = TlacitkoNavigace(dolni, "SB_Vzad", "vzad", 44);
+    vpred_ = TlacitkoNavigace(dolni, "SB_Vpred", "vpred", 80);
+    naKonec_ = TlacitkoNavigace(dolni, "SB_NaKonec", "na_konec", 117);
     naZacatek_->setToolTip(QStringLiteral("První záznam"));
     vzad_->setToolTip(QStringLiteral("Předchozí záznam"));
     vpred_->setToolTip(QStringLiteral("Další záznam"));

@@ -1,6 +1,7 @@
 #include "nastaveni_f.h"
 
 #include "bank_rules.h"
+#include "utils.h"
 
 #include <QButtonGroup>
 
@@ -258,11 +259,11 @@ Tnastaveni::Tnastaveni(QWidget* rodic) : QDialog(rodic) {
                        "dávku program nabídne uložit do více souborů."));
 
     Tl_Ok =
-        new QPushButton(QIcon(QStringLiteral(":/ikony/ok.svg")), QStringLiteral("Uložit"), this);
+        new QPushButton(Ikona(QStringLiteral("ok")), QStringLiteral("Uložit"), this);
     Tl_Ok->setObjectName(QStringLiteral("Tl_Ok"));
     Tl_Ok->setGeometry(128, 460, 80, 30);
     Tl_Ok->setDefault(true);
-    Tl_Storno = new QPushButton(QIcon(QStringLiteral(":/ikony/zrusit.svg")),
+    Tl_Storno = new QPushButton(Ikona(QStringLiteral("zrusit")),
                                 QStringLiteral("Zrušit"), this);
     Tl_Storno->setObjectName(QStringLiteral("Tl_Storno"));
     Tl_Storno->setGeometry(216, 460, 80, 30);

@@ -4,6 +4,8 @@
 #include "number_format.h"
 
 #include <QCoreApplication>
+#include <QIcon>
+#include <QImageReader>
 #include <QDesktopServices>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -42,6 +44,19 @@ bool NactiPreklady() {
     const bool qt = nacti(QStringLiteral("qtbase_cs"));
     nacti(QStringLiteral("qscintilla_cs"));
     return qt;
+}
+
+QIcon Ikona(const QString& nazev) {
+    static const bool svg = QImageReader::supportedImageFormats().contains("svg");
+    const QString zaklad = QStringLiteral(":/ikony/") + nazev;
+    if (svg) {
+        return QIcon(zaklad + QStringLiteral(".svg"));
+    }
+    QIcon ikona;
+    for (const int velikost : {16, 24, 32, 48}) {
+        ikona.addFile(zaklad + QStringLiteral("-%1.png").arg(velikost), QSize(velikost, velikost));
+    }
+    return ikona;
 }
 
 void Bezpecne(QWidget* rodic, const std::function<void()>& prikaz) {

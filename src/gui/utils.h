@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 
+class QIcon;
 class QWidget;
 
 namespace halvek::gui {
@@ -18,6 +19,10 @@ void NactiFormatCislaZeSystemu();
 // Installs Qt's and QScintilla's Czech translations, so the standard dialogs and the editor's
 // menu speak Czech. Without them the texts stay English. False when Qt's own is missing.
 bool NactiPreklady();
+
+// The program's icon of that name ("ulozit"): drawn as SVG, or where this Qt reads no SVG (the
+// static Windows build) as PNG pictures of the same drawing in several sizes.
+QIcon Ikona(const QString& nazev);
 
 // Runs a command and shows what it throws in a plain box, so no exception reaches Qt.
 void Bezpecne(QWidget* rodic, const std::function<void()>& prikaz);
