@@ -21,6 +21,7 @@ VIAddVersionKey /LANG=1029 "ProductName" "Halvek"
 VIAddVersionKey /LANG=1029 "FileDescription" "Halvek: příkazy k úhradě do souboru ABO"
 VIAddVersionKey /LANG=1029 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1029 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1029 "LegalCopyright" "Halvek"
 
 !define MUI_FINISHPAGE_RUN "$INSTDIR\halvek.exe"
 !insertmacro MUI_PAGE_DIRECTORY

@@ -82,8 +82,7 @@ Texportabo::Texportabo(const NahledExportu& nahled, const Datum& datum, QWidget*
                                    QStringLiteral("Ulozit ABO do souboru"), panel);
     Tl_UlozitABO->setObjectName(QStringLiteral("Tl_UlozitABO"));
     Tl_UlozitABO->setGeometry(8, 8, 168, 30);
-    Tl_Storno = new QPushButton(Ikona(QStringLiteral("zrusit")),
-                                QStringLiteral("Zrušit"), panel);
+    Tl_Storno = new QPushButton(Ikona(QStringLiteral("zrusit")), QStringLiteral("Zrušit"), panel);
     Tl_Storno->setObjectName(QStringLiteral("Tl_Storno"));
     Tl_Storno->setGeometry(184, 8, 75, 30);
     connect(Tl_UlozitABO, &QPushButton::clicked, this, &Texportabo::Tl_UlozitABOClick);
@@ -169,7 +168,7 @@ void Texportabo::FormCreate(const std::string& bajty) {
     // Straight into the editor, without the copies and conversions of a QString; the load is
     // not a step the user can undo.
     SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, false);
-    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, text.c_str());
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTEXT, uintptr_t{0}, text.c_str());
     SynEdit1->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, true);
     SynEdit1->setModified(false);

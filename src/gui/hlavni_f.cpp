@@ -294,8 +294,7 @@ Thlavni::~Thlavni() {
 }
 
 QAction* Thlavni::Akce(const char* jmeno, const QString& text, const QString& ikona) {
-    auto* a = new QAction(ikona.isEmpty() ? QIcon() : Ikona(ikona),
-                          text, this);
+    auto* a = new QAction(ikona.isEmpty() ? QIcon() : Ikona(ikona), text, this);
     a->setObjectName(QString::fromLatin1(jmeno));
     addAction(a); // so its shortcut works anywhere in the window
     return a;

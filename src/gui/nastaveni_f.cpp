@@ -258,13 +258,11 @@ Tnastaveni::Tnastaveni(QWidget* rodic) : QDialog(rodic) {
                        "200, George Business 500, BUSINESS 24 1000), nebo jiný počet. Větší "
                        "dávku program nabídne uložit do více souborů."));
 
-    Tl_Ok =
-        new QPushButton(Ikona(QStringLiteral("ok")), QStringLiteral("Uložit"), this);
+    Tl_Ok = new QPushButton(Ikona(QStringLiteral("ok")), QStringLiteral("Uložit"), this);
     Tl_Ok->setObjectName(QStringLiteral("Tl_Ok"));
     Tl_Ok->setGeometry(128, 460, 80, 30);
     Tl_Ok->setDefault(true);
-    Tl_Storno = new QPushButton(Ikona(QStringLiteral("zrusit")),
-                                QStringLiteral("Zrušit"), this);
+    Tl_Storno = new QPushButton(Ikona(QStringLiteral("zrusit")), QStringLiteral("Zrušit"), this);
     Tl_Storno->setObjectName(QStringLiteral("Tl_Storno"));
     Tl_Storno->setGeometry(216, 460, 80, 30);
     connect(Tl_Ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -4,9 +4,9 @@
 #include "number_format.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QImageReader>
-#include <QDesktopServices>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>

@@ -399,7 +399,11 @@ private slots:
         o.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&o));
         QDateEdit* datum = o.DT_Datum();
-        QCOMPARE(datum->displayFormat(), QStringLiteral("dd.MM.yyyy"));
+        // The Czech order with leading zeros; Windows' Czech format may put spaces after the dots.
+        QVERIFY2(QRegularExpression(QStringLiteral("^dd\\. ?MM\\. ?yyyy$"))
+                     .match(datum->displayFormat())
+                     .hasMatch(),
+                 qPrintable(datum->displayFormat()));
         const struct {
             const char* napsano;
             QDate datum;

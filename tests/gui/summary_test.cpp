@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 using namespace halvek;
@@ -61,6 +62,7 @@ class PrehledTest : public QObject {
 
     std::unique_ptr<test::OknoSDialogy> t_;
     std::unique_ptr<QTemporaryDir> slozka_;
+    bool poppler_ = false;
 
     Thlavni& Okno() { return t_->Okno(); }
     test::TestDialogy& Dialogy() { return *t_->dialogy; }
@@ -109,7 +111,10 @@ class PrehledTest : public QObject {
 private slots:
     void initTestCase() {
         test::SkryjVarovaniPlatformy();
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        poppler_ = !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+        // Under Wine the Linux tools cannot be started: the tests that read a PDF's text
+        // say so and stop; scripts/test-windows-gui reads the window's PDF on Linux instead.
+        if (!poppler_ && QSysInfo::productType() != QStringLiteral("windows")) {
             QFAIL("pdftotext is missing: scripts/deps installs poppler-utils");
         }
     }
@@ -143,6 +148,9 @@ private slots:
     // warnings, the lines to sign; payments of several orders, and a collection of one, whose
     // file has a layout of its own.
     void pdfOfTheBatch() {
+        if (!poppler_) {
+            QSKIP("pdftotext (poppler-utils) here cannot run");
+        }
         Priprav();
         const struct {
             QString radky;
@@ -206,6 +214,9 @@ private slots:
 
     // Every page has the table's header and its number; each order is on one page once.
     void aLongBatchOnSeveralPages() {
+        if (!poppler_) {
+            QSKIP("pdftotext (poppler-utils) here cannot run");
+        }
         Priprav();
         std::vector<int> ucty;
         t_->Vloz(Davka(120, ucty));
@@ -300,6 +311,9 @@ private slots:
     }
 
     void printsThroughThePrintDialog() {
+        if (!poppler_) {
+            QSKIP("pdftotext (poppler-utils) here cannot run");
+        }
         Priprav();
         t_->Vloz(DvaPrikazy);
         Dialogy().tiskDoSouboru = Cesta(QStringLiteral("tisk.pdf"));
@@ -324,6 +338,9 @@ private slots:
 
     // The pages chosen in the dialog, and a question before more than fifty go on paper.
     void printsThePagesChosen() {
+        if (!poppler_) {
+            QSKIP("pdftotext (poppler-utils) here cannot run");
+        }
         Priprav();
         std::vector<int> ucty;
         t_->Vloz(Davka(120, ucty));
