@@ -29,9 +29,22 @@ namespace halvek::gui {
 namespace {
 
 QFont PismoNahledu() {
-    QFont pismo(QStringLiteral("Courier New"));
-    if (!QFontInfo(pismo).fixedPitch()) {
-        pismo = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The first of these fixed-pitch families the system has: the editor draws with the
+    // family named, so a missing one would be some proportional font and the columns of the
+    // lines would not stand under each other (Wine has no Courier New).
+    const QString rodiny[] = {
+        QStringLiteral("Courier New"),
+        QFontDatabase::systemFont(QFontDatabase::FixedFont).family(),
+        QStringLiteral("Consolas"),
+        QStringLiteral("DejaVu Sans Mono"),
+        QStringLiteral("Liberation Mono"),
+    };
+    QFont pismo = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (const QString& rodina : rodiny) {
+        if (QFontDatabase::hasFamily(rodina) && QFontDatabase::isFixedPitch(rodina)) {
+            pismo = QFont(rodina);
+            break;
+        }
     }
     pismo.setStyleHint(QFont::TypeWriter);
     // A character height of 13 pixels at 96 DPI; the editor takes sizes in points.

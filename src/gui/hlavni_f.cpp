@@ -447,7 +447,9 @@ void Thlavni::VytvorOvladaciPrvky() {
     datum_->setCalendarPopup(true);
     datum_->setDisplayFormat(FormatData());
     datum_->setGeometry(384, 12, 87, 23);
-    datum_->setMinimumWidth(datum_->sizeHint().width());
+    // A digit more than the hint: fonts of fractional widths (DirectWrite) would cut the year.
+    datum_->setMinimumWidth(datum_->sizeHint().width() +
+                            datum_->fontMetrics().horizontalAdvance(QLatin1Char('0')));
     QToolButton* export_ =
         TlacitkoAkce(horni, akce("Akce_ExportABO"), "Tl_ExportABO", QRect(480, 8, 120, 30));
     // The date may need more room than the design gave it; keep the export button clear of it.

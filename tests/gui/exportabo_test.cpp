@@ -6,6 +6,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QDateEdit>
+#include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -333,6 +334,14 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&okno));
             QCOMPARE(okno.SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETFONTQUALITY),
                      long(QsciScintillaBase::SC_EFF_QUALITY_NON_ANTIALIASED));
+            // A family the system has and of fixed pitch, so the fields stand in columns.
+            const QString rodina = okno.SynEdit1->font().family();
+            QVERIFY2(QFontDatabase::hasFamily(rodina) && QFontDatabase::isFixedPitch(rodina),
+                     qPrintable(rodina));
+            QCOMPARE(okno.SynEdit1->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, uintptr_t{0},
+                                                  "iiii"),
+                     okno.SynEdit1->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, uintptr_t{0},
+                                                  "MMMM"));
             // What is drawn: the first line holds black text on white and no shade between.
             const QImage obraz = okno.SynEdit1->viewport()->grab().toImage();
             int okraj = 0;
