@@ -1,7 +1,8 @@
 ; The Windows installer: for the user alone, without administrator rights, into
 ; %LOCALAPPDATA%\Programs\Halvek, so that "Halvek.ini" beside the program stays writable.
 ; Built by the CMake target halvek_installer: makensis -DVERSION=… -DDIST=… -DOUTFILE=…
-Unicode true
+; The programs are 64-bit, and so is the installer (runs where they run).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !ifndef VERSION | DIST | OUTFILE
