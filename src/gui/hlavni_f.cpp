@@ -1201,12 +1201,13 @@ bool Thlavni::UlozTabulkuJako() {
     return UlozTabulku(cesta);
 }
 
+bool Thlavni::UlozTabulkuZnovu() {
+    // Never over the file opened, which may be XML or an invoice: where it was saved, or asked.
+    return cestaTabulky_.isEmpty() ? UlozTabulkuJako() : UlozTabulku(cestaTabulky_);
+}
+
 void Thlavni::Akce_UlozitTabulkuExecute() {
-    if (cestaTabulky_.isEmpty()) {
-        UlozTabulkuJako(); // the file opened may be XML or an invoice: it is not overwritten
-        return;
-    }
-    UlozTabulku(cestaTabulky_);
+    UlozTabulkuZnovu();
 }
 
 void Thlavni::Akce_UlozitTabulkuJakoExecute() {
@@ -1221,7 +1222,7 @@ bool Thlavni::MuzeNahradit() {
         this, QStringLiteral("Tabulka obsahuje neuložené úpravy. Uložit je?"),
         {QStringLiteral("Uložit"), QStringLiteral("Zahodit"), QStringLiteral("Zrušit")})) {
     case 0:
-        return cestaTabulky_.isEmpty() ? UlozTabulkuJako() : UlozTabulku(cestaTabulky_);
+        return UlozTabulkuZnovu();
     case 1:
         return true;
     default:

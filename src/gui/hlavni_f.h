@@ -137,6 +137,7 @@ private:
     // Writes the table as text; false (and said) when it was not written.
     bool UlozTabulku(const QString& cesta);
     bool UlozTabulkuJako();
+    bool UlozTabulkuZnovu(); // Ctrl+S: where it was saved, else asked
     // Asks before work not saved is replaced; false when the user keeps it.
     bool MuzeNahradit();
     void AktualizujTitulek();

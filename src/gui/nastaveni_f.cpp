@@ -302,9 +302,10 @@ Tnastaveni::Tnastaveni(QWidget* rodic) : QDialog(rodic) {
     FormCreate();
     int sirka = width();
     for (QWidget* w : findChildren<QWidget*>()) {
-        if (qobject_cast<QLabel*>(w) != nullptr && w != La_FormatSouboru) {
-            sirka = std::max(sirka, CelyText(w));
-        } else if (qobject_cast<QCheckBox*>(w) != nullptr) {
+        // The file format's label wraps within its place.
+        const bool text = (qobject_cast<QLabel*>(w) != nullptr && w != La_FormatSouboru) ||
+                          qobject_cast<QCheckBox*>(w) != nullptr;
+        if (text) {
             sirka = std::max(sirka, CelyText(w));
         }
     }

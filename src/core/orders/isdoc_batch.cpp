@@ -9,8 +9,6 @@
 
 namespace halvek {
 
-namespace {} // namespace
-
 std::vector<std::string> SouboryFaktur(const std::vector<std::string>& vstupy) {
     std::vector<std::string> soubory;
     for (const std::string& vstup : vstupy) {

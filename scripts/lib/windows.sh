@@ -1,5 +1,25 @@
-# Debian's source packages for the Windows builds; sourced by scripts/test-windows and
-# scripts/build-windows-qt.
+# What the Windows scripts share (scripts/test-windows, scripts/test-windows-gui,
+# scripts/build-windows-qt): their steps, Wine, and Debian's source packages they build from.
+# Wine's prefix is the caller's (WINEPREFIX).
+
+wine=/usr/lib/wine/wine64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer dialogs
+
+# Runs a step, saying how long it took.
+step() {
+    local start=$SECONDS
+    echo "== $1"
+    "$@"
+    echo "== $1: $((SECONDS - start)) s"
+}
+
+prepare_wine() {
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        "$wine" wineboot --init >/dev/null 2>&1
+    fi
+}
 
 # apt-get source needs the source lists; they are added beside the binary ones once.
 add_source_lists() {
@@ -44,4 +64,23 @@ fetch_source() {
 # The unpacked tree of a fetched source package. Usage: source_tree DIR NAME
 source_tree() {
     find "$1/$2" -mindepth 1 -maxdepth 1 -type d | head -n1
+}
+
+# The sources of the libraries the programs link (libxml2, simdjson, zlib with minizip), into
+# DIR; anything else there is left from an older layout. Usage: fetch_library_sources DIR
+fetch_library_sources() {
+    mkdir -p "$1"
+    find "$1" -mindepth 1 -maxdepth 1 ! -name libxml2 ! -name simdjson ! -name zlib \
+        -exec rm -rf {} +
+    fetch_source "$1" libxml2 libxml2-dev
+    fetch_source "$1" simdjson libsimdjson-dev
+    fetch_source "$1" zlib zlib1g-dev
+}
+
+# CMake's arguments that name those sources, a line each. Usage:
+#   mapfile -t args < <(library_source_args DIR); cmake … "${args[@]}"
+library_source_args() {
+    echo "-DHALVEK_LIBXML2_SOURCE=$(source_tree "$1" libxml2)"
+    echo "-DHALVEK_SIMDJSON_SOURCE=$(source_tree "$1" simdjson)"
+    echo "-DHALVEK_ZLIB_SOURCE=$(source_tree "$1" zlib)"
 }
