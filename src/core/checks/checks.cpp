@@ -283,9 +283,8 @@ void UpozorneniPoli(const PohledRadku& r, std::size_t zaznam, const SeznamBank& 
     const bool bezZtrat = ZpravaBezZtrat(zprava); // most messages: nothing more to walk
     const ZtratyZpravy ztraty = bezZtrat ? ZtratyZpravy() : NajdiZtratyZpravy(zprava);
     // The cut counts the characters the mapping gives ("…" is three of them).
-    const bool dlouha = bezZtrat || JenZnakyClearingu(zprava)
-                            ? zprava.size() > DelkaZpravy && PocetZnaku(zprava) > DelkaZpravy
-                            : PocetZnaku(ZnakyClearingu(zprava)) > DelkaZpravy;
+    const bool dlouha = bezZtrat ? zprava.size() > DelkaZpravy && PocetZnaku(zprava) > DelkaZpravy
+                                 : ztraty.znaku > DelkaZpravy;
     if (!ztraty.Zadne() || dlouha) {
         std::string zapsana;
         if (sTexty) {

@@ -3,6 +3,7 @@
 #include "core/text/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace halvek {
@@ -181,7 +182,15 @@ bool JeZnakClearingu(char32_t c) {
     if (c < 0x80) {
         return c != '<' && c != '>';
     }
-    return PismenaClearingu.find(c) != std::u32string_view::npos;
+    // Every message's letters pass here: a table, not a search of the list.
+    static constexpr auto Tabulka = [] {
+        std::array<bool, 0x180> t{};
+        for (const char32_t p : PismenaClearingu) {
+            t[p] = true;
+        }
+        return t;
+    }();
+    return c < Tabulka.size() && Tabulka[c];
 }
 
 bool JenZnakyClearingu(std::string_view text) {
@@ -230,11 +239,19 @@ std::string ZnakyZpravy(std::string_view text) {
 }
 
 bool ZpravaBezZtrat(std::string_view text) {
+    // The ASCII a message keeps as it is, looked up: every byte of every message comes here.
+    static constexpr auto Ascii = [] {
+        std::array<bool, 0x80> t{};
+        for (char32_t b = 0; b < 0x80; ++b) {
+            t[b] = (b >= 0x20 || b == '\t' || b == '\n' || b == '\r') && b != 0x7F && b != '<' &&
+                   b != '>' && !ZnakMimoZpravu(b);
+        }
+        return t;
+    }();
     for (std::size_t pos = 0; pos < text.size();) {
         const auto b = static_cast<unsigned char>(text[pos]);
         if (b < 0x80) {
-            if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F || b == '<' ||
-                b == '>' || ZnakMimoZpravu(b)) {
+            if (!Ascii[b]) {
                 return false;
             }
             ++pos;
@@ -253,9 +270,12 @@ bool ZpravaBezZtrat(std::string_view text) {
 ZtratyZpravy NajdiZtratyZpravy(std::string_view text) {
     ZtratyZpravy z;
     if (ZpravaBezZtrat(text)) {
+        z.znaku = PocetZnaku(text);
         return z;
     }
+    // One walk gives the losses and the length the cut meets.
     Projdi(text, [&](std::string_view puvodni, std::string_view zapsany, Osud osud) {
+        z.znaku += PocetZnaku(zapsany);
         if (osud == Osud::Ztraceny) {
             PridejJednou(z.mimoClearing, puvodni);
             return;

@@ -77,6 +77,7 @@ std::string ZnakyZpravy(std::string_view text);
 struct ZtratyZpravy {
     std::vector<std::string> mimoClearing; // what the clearing cannot carry
     std::vector<std::string> mimoZpravu;   // what it carries, but no message takes
+    std::size_t znaku = 0; // the characters it has once in the clearing's, before the cut
     bool Zadne() const { return mimoClearing.empty() && mimoZpravu.empty(); }
 };
 ZtratyZpravy NajdiZtratyZpravy(std::string_view text);
