@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "core/files/files.h"
 #include "core/orders/xml_decoding.h"
+#include "core/orders/xml_sax.h"
 #include "core/text/amount_hellers.h"
 #include "core/text/clearing_set.h"
 #include "core/text/digits.h"
@@ -205,10 +206,7 @@ struct Sber {
 
     std::string koren; // the root element as found, when it is not an ISDOC invoice
     std::string prekroceno;
-    bool chyba = false; // the first fatal error of the parser, below
-    std::string zprava;
-    int radek = 0;
-    int sloupec = 0;
+    ChybaParseru chyba;
 
     int hloubka = 0;
     std::array<std::string_view, NejhlubsiCesta + 1> jmena; // of the ISDOC elements above
@@ -310,27 +308,8 @@ void Znaky(void* k, const xmlChar* znaky, int delka) {
 }
 
 void ZachytChybu(void* k, xmlErrorPtr e) {
-    Sber& s = Stav(k);
-    if (s.chyba || !e || e->level != XML_ERR_FATAL) {
-        return;
-    }
-    s.chyba = true;
-    s.zprava = e->message ? e->message : "neznámá chyba";
-    while (!s.zprava.empty() && (s.zprava.back() == '\n' || s.zprava.back() == ' ')) {
-        s.zprava.pop_back();
-    }
-    s.radek = e->line;
-    s.sloupec = e->int2;
+    Stav(k).chyba.Zachyt(e);
 }
-
-struct UvolniKontext {
-    void operator()(xmlParserCtxt* k) const {
-        if (k->myDoc) {
-            xmlFreeDoc(k->myDoc);
-        }
-        xmlFreeParserCtxt(k);
-    }
-};
 
 // The values of the invoice; throws Chyba beginning with `kdo` for what is no ISDOC invoice.
 Sber CtiDokument(std::string_view bajty, const std::string& kdo) {
@@ -346,19 +325,11 @@ Sber CtiDokument(std::string_view bajty, const std::string& kdo) {
         throw Chyba(kdo + " není faktura ISDOC: " + proc + ".");
     }
     PripravKnihovnuXML();
-    std::unique_ptr<xmlParserCtxt, UvolniKontext> k(xmlNewParserCtxt());
+    KontextXML k(xmlNewParserCtxt());
     if (!k || d.size() > static_cast<std::size_t>(INT32_MAX)) {
         throw Chyba(kdo + " nelze načíst: nedostatek paměti.");
     }
-    // Only the events below: no document is built, memory holds the values alone.
-    xmlSAXHandler* obsluha = k->sax;
-    std::memset(obsluha, 0, sizeof *obsluha);
-    obsluha->initialized = XML_SAX2_MAGIC;
-    obsluha->startElementNs = ZacatekElementu;
-    obsluha->endElementNs = KonecElementu;
-    obsluha->characters = Znaky;
-    obsluha->ignorableWhitespace = Znaky;
-    obsluha->serror = ZachytChybu;
+    JenUdalosti(*k, ZacatekElementu, KonecElementu, Znaky, ZachytChybu);
     Sber sber;
     k->_private = &sber;
     xmlCtxtReadMemory(k.get(), d.data(), static_cast<int>(d.size()), nullptr, "UTF-8",
@@ -372,16 +343,16 @@ Sber CtiDokument(std::string_view bajty, const std::string& kdo) {
     if (!sber.prekroceno.empty()) {
         throw Chyba(kdo + " nelze načíst: " + sber.prekroceno + ".");
     }
-    if (!k->wellFormed || sber.chyba) {
+    if (!k->wellFormed || sber.chyba.nastala) {
         std::string kde;
-        if (sber.radek > 0) {
-            kde = ", řádek " + std::to_string(sber.radek);
-            if (sber.sloupec > 0) {
-                kde += ", sloupec " + std::to_string(sber.sloupec);
+        if (sber.chyba.radek > 0) {
+            kde = ", řádek " + std::to_string(sber.chyba.radek);
+            if (sber.chyba.sloupec > 0) {
+                kde += ", sloupec " + std::to_string(sber.chyba.sloupec);
             }
         }
         throw Chyba(kdo + " není platný dokument XML" + kde + ": chyba syntaxe (" +
-                    TextDoZpravy(sber.chyba ? sber.zprava : "neznámá chyba", 200) +
+                    TextDoZpravy(sber.chyba.nastala ? sber.chyba.zprava : "neznámá chyba", 200) +
                     "). Opravte soubor, nebo vyberte jiný.");
     }
     return sber;

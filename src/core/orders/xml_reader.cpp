@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/files/files.h"
 #include "core/orders/xml_decoding.h"
+#include "core/orders/xml_sax.h"
 #include "core/text/amount.h"
 #include "core/text/message_text.h"
 
@@ -32,14 +33,6 @@ bool JenBileZnaky(const std::string& text) {
 }
 
 // The first fatal error the parser reports, with its place.
-struct ChybaParseru {
-    bool nastala = false;
-    int kod = 0;
-    std::string zprava;
-    int radek = 0;
-    int sloupec = 0;
-};
-
 // The library checks each attribute of a start tag against all the others before it, so a
 // tag of many attributes costs quadratic time (a minute for 400,000 of them), and so do the
 // defaults a document type declares for an element. An order element has no attribute at all.
@@ -295,28 +288,8 @@ void Instrukce(void* k, const xmlChar*, const xmlChar*) {
 }
 
 void ZachytChybu(void* k, xmlErrorPtr e) {
-    ChybaParseru& chyba = Stav(k).chyba;
-    if (chyba.nastala || !e || e->level != XML_ERR_FATAL) {
-        return;
-    }
-    chyba.nastala = true;
-    chyba.kod = e->code;
-    chyba.zprava = e->message ? e->message : "neznámá chyba";
-    while (!chyba.zprava.empty() && (chyba.zprava.back() == '\n' || chyba.zprava.back() == ' ')) {
-        chyba.zprava.pop_back();
-    }
-    chyba.radek = e->line;
-    chyba.sloupec = e->int2;
+    Stav(k).chyba.Zachyt(e);
 }
-
-struct UvolniKontext {
-    void operator()(xmlParserCtxt* c) const {
-        if (c->myDoc) {
-            xmlFreeDoc(c->myDoc);
-        }
-        xmlFreeParserCtxt(c);
-    }
-};
 
 // The common faults in Czech; the library's own words follow in brackets.
 const char* PopisChyby(int kod) {
@@ -532,7 +505,7 @@ private:
     const std::string& nazev_;
     PrevodXMLDoUtf8 prevod_;
     Sber sber_;
-    std::unique_ptr<xmlParserCtxt, UvolniKontext> kontext_;
+    KontextXML kontext_;
     std::size_t znackaOd_ = static_cast<std::size_t>(-1); // where the tag measured starts
     CteniZnacky znacka_;
     bool dlouhaZnacka_ = false; // waits for its end: goes to the library a byte at a time

@@ -3,6 +3,7 @@
 #include "core/checks/iban.h"
 #include "core/error.h"
 #include "core/orders/xml_decoding.h"
+#include "core/orders/xml_sax.h"
 #include "core/text/digits.h"
 #include "core/text/message_text.h"
 #include "core/text/text_trim.h"
@@ -232,9 +233,7 @@ struct Sber {
     VypisUctu vypis;
     std::string chybaObsahu; // the first fault of the content, with where it is
     std::string koren;       // the root element when it is no statement
-    bool chyba = false;
-    std::string zprava;
-    int radek = 0;
+    ChybaParseru chyba;
 
     std::string cesta; // the elements below Stmt, "Ntry/Amt"
     std::vector<std::size_t> delky;
@@ -559,26 +558,8 @@ void Znaky(void* k, const xmlChar* znaky, int delka) {
 }
 
 void ZachytChybu(void* k, xmlErrorPtr e) {
-    Sber& s = Sberac(k);
-    if (s.chyba || !e || e->level != XML_ERR_FATAL) {
-        return;
-    }
-    s.chyba = true;
-    s.zprava = e->message ? e->message : "neznámá chyba";
-    while (!s.zprava.empty() && (s.zprava.back() == '\n' || s.zprava.back() == ' ')) {
-        s.zprava.pop_back();
-    }
-    s.radek = e->line;
+    Sberac(k).chyba.Zachyt(e);
 }
-
-struct UvolniKontext {
-    void operator()(xmlParserCtxt* k) const {
-        if (k->myDoc) {
-            xmlFreeDoc(k->myDoc);
-        }
-        xmlFreeParserCtxt(k);
-    }
-};
 
 } // namespace
 
@@ -610,19 +591,12 @@ VypisUctu VypisXMLZBajtu(std::string_view bajty, const std::string& nazev) {
     // Pushed to the parser in pieces: a document of tens of megabytes given whole is moved
     // within the library's buffer again and again.
     const std::size_t zacatek = std::min<std::size_t>(text.size(), 4);
-    std::unique_ptr<xmlParserCtxt, UvolniKontext> k(xmlCreatePushParserCtxt(
-        nullptr, nullptr, text.data(), static_cast<int>(zacatek), nazev.c_str()));
+    KontextXML k(xmlCreatePushParserCtxt(nullptr, nullptr, text.data(), static_cast<int>(zacatek),
+                                         nazev.c_str()));
     if (!k) {
         throw Chyba(kdo + " nelze načíst: nedostatek paměti.");
     }
-    xmlSAXHandler* obsluha = k->sax;
-    std::memset(obsluha, 0, sizeof *obsluha);
-    obsluha->initialized = XML_SAX2_MAGIC;
-    obsluha->startElementNs = ZacatekElementu;
-    obsluha->endElementNs = KonecElementu;
-    obsluha->characters = Znaky;
-    obsluha->ignorableWhitespace = Znaky;
-    obsluha->serror = ZachytChybu;
+    JenUdalosti(*k, ZacatekElementu, KonecElementu, Znaky, ZachytChybu);
     Sber sber;
     sber.kdo = kdo;
     sber.vypis.soubor = nazev;
@@ -645,11 +619,12 @@ VypisUctu VypisXMLZBajtu(std::string_view bajty, const std::string& nazev) {
     if (!sber.chybaObsahu.empty()) {
         throw Chyba(kdo + " nelze načíst: " + sber.chybaObsahu + ".");
     }
-    if (!k->wellFormed || sber.chyba) {
-        throw Chyba(kdo + " není platný dokument XML" +
-                    (sber.radek > 0 ? ", řádek " + std::to_string(sber.radek) : std::string()) +
-                    ": chyba syntaxe (" +
-                    TextDoZpravy(sber.chyba ? sber.zprava : "neznámá chyba", 200) + ").");
+    if (!k->wellFormed || sber.chyba.nastala) {
+        throw Chyba(
+            kdo + " není platný dokument XML" +
+            (sber.chyba.radek > 0 ? ", řádek " + std::to_string(sber.chyba.radek) : std::string()) +
+            ": chyba syntaxe (" +
+            TextDoZpravy(sber.chyba.nastala ? sber.chyba.zprava : "neznámá chyba", 200) + ").");
     }
     if (sber.vypis.ucty.empty()) {
         throw Chyba(kdo + " neobsahuje žádný výpis (element Stmt).");
