@@ -83,8 +83,9 @@ struct TextyPolozky {
 
 // A row's texts as the writer takes them: the amount as Amount text, an IBAN as the account and
 // bank code it carries (the checks have verified it).
-TPolozka PolozkaRadku(const PohledRadku& r, TextyPolozky& t) {
-    t.castka = UpravCastku(r[PoleCastka - 1]);
+TPolozka PolozkaRadku(const PohledRadku& r, TextyPolozky& t, std::optional<std::int64_t> halere) {
+    // The hellers alone, no separator, are what the item's amount field takes.
+    t.castka = halere ? std::to_string(*halere) : UpravCastku(r[PoleCastka - 1]);
     TPolozka p{r[0], r[1], t.castka, r[3], r[4], r[5], r[6]};
     std::string chyba;
     CtiIbanRadku(p.CisloUctu, p.SmerovyKod, t.iban, chyba);
@@ -101,15 +102,16 @@ void PridejRadek(std::string& bajty, std::string_view radek) {
 
 } // namespace
 
-void PridejPolozkuABO(std::string& cil, const Nastaveni& nastaveni, const PohledRadku& r) {
+void PridejPolozkuABO(std::string& cil, const Nastaveni& nastaveni, const PohledRadku& r,
+                      std::int64_t halere) {
     TextyPolozky t;
-    PridejRadekPolozkyCp1250(cil, nastaveni, PolozkaRadku(r, t));
+    PridejRadekPolozkyCp1250(cil, nastaveni, PolozkaRadku(r, t, halere));
 }
 
 std::string BajtyJednohoPrikazu(const Nastaveni& nastaveni, const Datum& datum,
                                 const PohledRadku& r) {
     TextyPolozky t;
-    const std::vector<TPolozka> polozky{PolozkaRadku(r, t)};
+    const std::vector<TPolozka> polozky{PolozkaRadku(r, t, std::nullopt)};
     std::vector<std::string> radky;
     VytvorABOJednaPolozka(datum, nastaveni, polozky,
                           static_cast<double>(HalereProSoubor(t.castka)) / 100, radky);

@@ -56,8 +56,10 @@ private:
 // every line, no byte-order mark.
 std::string BajtySouboruABO(std::string_view text);
 
-// The item line of a row that passed the checks, in the file's bytes.
-void PridejPolozkuABO(std::string& cil, const Nastaveni& nastaveni, const PohledRadku& r);
+// The item line of a row that passed the checks, in the file's bytes; `halere` is the amount the
+// check read from it, so the line carries what the header's total counts.
+void PridejPolozkuABO(std::string& cil, const Nastaveni& nastaveni, const PohledRadku& r,
+                      std::int64_t halere);
 
 // The file's bytes of a batch of one order, which has a layout of its own.
 std::string BajtyJednohoPrikazu(const Nastaveni& nastaveni, const Datum& datum,

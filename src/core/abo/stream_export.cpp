@@ -138,6 +138,7 @@ void PrubeznyExport::Radek(const PohledRadku& r) {
         for (std::size_t i = 0; i < r.size(); ++i) {
             (*prvni_)[i] = r[i];
         }
+        halerePrvniho_ = v.halere;
         return;
     }
     if (prvni_) {
@@ -145,14 +146,14 @@ void PrubeznyExport::Radek(const PohledRadku& r) {
         const std::string hlavicka = RamecABO(nastaveni_, datum_, 0, true);
         delkaHlavicky_ = hlavicka.size();
         bajty_ += hlavicka;
-        ZapisPolozku(Pohled(*prvni_));
+        ZapisPolozku(Pohled(*prvni_), halerePrvniho_);
         prvni_.reset();
     }
-    ZapisPolozku(r);
+    ZapisPolozku(r, v.halere);
 }
 
-void PrubeznyExport::ZapisPolozku(const PohledRadku& r) {
-    PridejPolozkuABO(bajty_, nastaveni_, r);
+void PrubeznyExport::ZapisPolozku(const PohledRadku& r, std::int64_t halere) {
+    PridejPolozkuABO(bajty_, nastaveni_, r, halere);
     if (zapis_ && bajty_.size() >= VelikostKusu) {
         Vyprazdni();
     }
