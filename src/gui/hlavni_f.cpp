@@ -1517,8 +1517,9 @@ void Thlavni::Akce_PrehledPDFExecute() {
     }
 }
 
-// The journal the commands of the history and the statements work with; none said why.
 namespace {
+// The journal the commands of the history and the statements work with; when there is none,
+// the user is told why.
 std::optional<VolbyDeniku> DenikProPrikaz(QWidget* rodic, const std::optional<VolbyDeniku>& d) {
     if (!d) {
         dialogy().Zprava(rodic, QStringLiteral("Deník dávek je vypnutý (HALVEK_DENIK=-)."));

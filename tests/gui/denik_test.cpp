@@ -10,6 +10,8 @@
 #include "gui_test_support.h"
 #include "statement_writer.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QDateEdit>
 #include <QLabel>
 #include <QMessageBox>
@@ -150,6 +152,46 @@ private slots:
         QCOMPARE(m.ZnackaBunky(0, PoleCastka), Znacka::Zadna);
         QCOMPARE(m.ZnackaBunky(1, PoleCastka), Znacka::ZaplacenoDrive);
         QVERIFY(kontroly->text() != sDenikem);
+    }
+
+    // A batch split into files is one batch of them all; lines edited in the preview are
+    // recorded as the file holds them.
+    void splitAndEditedSavesRecordWhatIsOnDisk() {
+        Priprav();
+        t_->Vloz(DvaPrikazy);
+        Okno().nastaveni.MaxPrikazuVSouboru = 1;
+        Dialogy().volby = {0}; // Rozdělit
+        UlozABO(Cesta("casti.abo"));
+        QCOMPARE(Dialogy().zpravy.size(), 1);
+        QVERIFY2(!Dialogy().zpravy[0].contains(QStringLiteral("deník")),
+                 qPrintable(Dialogy().zpravy[0]));
+        auto davky = HistorieDavek(Denik());
+        QCOMPARE(davky.size(), std::size_t{1});
+        QCOMPARE(davky[0].soubory.size(), std::size_t{2});
+        QCOMPARE(davky[0].celkem, 175050);
+
+        Okno().nastaveni.MaxPrikazuVSouboru = 0;
+        Dialogy().odpovedi.push_back(VybranySoubor{Cesta("upraveny.abo"), 0});
+        bool upraveno = false;
+        Dialogy().vOkne.push_back([&upraveno](QDialog& d) {
+            auto& okno = dynamic_cast<Texportabo&>(d);
+            okno.show();
+            // The first order's amount, 1500,00, made 1500,10 in its line.
+            QString text = okno.SynEdit1->text();
+            upraveno = text.contains(QStringLiteral(" 000000150000 ")) &&
+                       text.contains(QStringLiteral(" 00000000175050 "));
+            text.replace(QStringLiteral(" 000000150000 "), QStringLiteral(" 000000150010 "));
+            text.replace(QStringLiteral(" 00000000175050 "), QStringLiteral(" 00000000175060 "));
+            okno.SynEdit1->setText(text);
+            QTest::keyClick(okno.Tl_UlozitABO, Qt::Key_Space);
+            return int(QDialog::Rejected);
+        });
+        t_->Spust("Akce_ExportABO");
+        QVERIFY(upraveno);
+        QVERIFY2(Dialogy().zpravy.size() == 1, qPrintable(Dialogy().zpravy.join(u'\n')));
+        davky = HistorieDavek(Denik());
+        QCOMPARE(davky.size(), std::size_t{2});
+        QCOMPARE(davky[0].celkem, 175060);
     }
 
     // A journal that cannot be written costs no file: the file is saved, and the user hears that
