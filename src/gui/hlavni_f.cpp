@@ -519,26 +519,7 @@ void Thlavni::PripojUdalosti() {
         AktualizujKontroly();
         UkazDuvodBunky();
     });
-    // The journal is asked once the typing pauses, not at each key.
-    kontrolaDeniku_ = new QTimer(this);
-    kontrolaDeniku_->setSingleShot(true);
-    kontrolaDeniku_->setInterval(250);
-    connect(kontrolaDeniku_, &QTimer::timeout, this,
-            [this] { Bezpecne(this, [this] { ZkontrolujSDenikem(); }); });
-    connect(model_, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex&, const QModelIndex&, const QList<int>& role) {
-                if (role.isEmpty() || role.contains(Qt::DisplayRole)) {
-                    kontrolaDeniku_->start();
-                }
-            });
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
-        connect(model_, signal, kontrolaDeniku_, qOverload<>(&QTimer::start));
-    }
-    connect(model_, &QAbstractItemModel::modelReset, kontrolaDeniku_, qOverload<>(&QTimer::start));
-    connect(model_, &ModelTabulky::zaplacenoDriveZmeneno, this, [this] {
-        AktualizujKontroly();
-        UkazDuvodBunky();
-    });
+    PripojDenik();
     // Rows put in or taken out, by a step or its undoing: the counter and the total follow.
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
         connect(model_, signal, this, [this] {
@@ -575,6 +556,29 @@ void Thlavni::PripojUdalosti() {
     });
     // The files saved are the batch's only while the table is as it was.
     connect(historie_, &QUndoStack::indexChanged, this, [this] { ulozeneSoubory_.clear(); });
+}
+
+void Thlavni::PripojDenik() {
+    // The journal is asked once the typing pauses, not at each key.
+    kontrolaDeniku_ = new QTimer(this);
+    kontrolaDeniku_->setSingleShot(true);
+    kontrolaDeniku_->setInterval(250);
+    connect(kontrolaDeniku_, &QTimer::timeout, this,
+            [this] { Bezpecne(this, [this] { ZkontrolujSDenikem(); }); });
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& role) {
+                if (role.isEmpty() || role.contains(Qt::DisplayRole)) {
+                    kontrolaDeniku_->start();
+                }
+            });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(model_, signal, kontrolaDeniku_, qOverload<>(&QTimer::start));
+    }
+    connect(model_, &QAbstractItemModel::modelReset, kontrolaDeniku_, qOverload<>(&QTimer::start));
+    connect(model_, &ModelTabulky::zaplacenoDriveZmeneno, this, [this] {
+        AktualizujKontroly();
+        UkazDuvodBunky();
+    });
 }
 
 void Thlavni::FormCreate() {

@@ -134,6 +134,8 @@ private:
     void NastavTabulku();
     // What follows the table, its marks, its history and the date.
     void PripojUdalosti();
+    // The journal asked again whenever the table changes.
+    void PripojDenik();
     void VytvorAkce();
     void VytvorMenu();
     void VytvorOvladaciPrvky();

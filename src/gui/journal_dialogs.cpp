@@ -262,6 +262,55 @@ Tparovani::Tparovani(ParovaniVypisu parovani, QWidget* rodic)
     Napln();
 }
 
+void Tparovani::PridejDavku(std::size_t i) {
+    const VysledekParovani& v = p_.vysledek;
+    const VysledekDavky& d = v.davky[i];
+    auto* davka = new QTreeWidgetItem(TV_Vysledek);
+    davka->setText(0, QStringLiteral("%1 (splatnost %2)")
+                          .arg(Soubory(d.davka), Text(CeskeDatum(d.davka.splatnost))));
+    davka->setText(1, Ucet(d.davka.ucetKlienta, d.davka.kodBankyKlienta));
+    davka->setText(3, Kc(d.davka.celkem));
+    davka->setText(4, Kc(d.zaplacenoHaleru));
+    // The state, and how many orders are in each state other than none.
+    QStringList pocty;
+    const std::pair<std::int64_t, const char*> stavy[] = {{d.davka.zaplaceno, "zaplaceno"},
+                                                          {d.davka.nezaplaceno, "nezaplaceno"},
+                                                          {d.davka.dvakrat, "dvakrát"},
+                                                          {d.davka.jinaCastka, "jinou částkou"}};
+    for (const auto& [pocet, nazev] : stavy) {
+        if (pocet > 0) {
+            pocty << QStringLiteral("%1 %2").arg(QString::fromUtf8(nazev)).arg(pocet);
+        }
+    }
+    davka->setText(
+        5, Text(NazevStavu(d.davka.stav)) +
+               (pocty.isEmpty()
+                    ? QString()
+                    : QStringLiteral(" (") + pocty.join(QStringLiteral(", ")) + QLatin1Char(')')));
+    const std::vector<PrikazDeniku>* prikazy = i < p_.prikazy.size() ? &p_.prikazy[i] : nullptr;
+    for (std::size_t j = 0; j < d.prikazy.size(); ++j) {
+        const VysledekPrikazu& r = d.prikazy[j];
+        auto* radek = new QTreeWidgetItem(davka);
+        radek->setText(0, QStringLiteral("příkaz %1").arg(j + 1));
+        if (prikazy && j < prikazy->size()) {
+            const PrikazDeniku& pr = (*prikazy)[j];
+            radek->setText(1, Ucet(pr.ucet, pr.kodBanky));
+            radek->setText(2, Text(pr.vs));
+            radek->setText(3, Kc(pr.halere));
+        }
+        radek->setText(4, Kc(r.zaplaceno));
+        radek->setText(5, Text(NazevStavu(r.stav)));
+        const QColor barva = BarvaStavu(r.stav);
+        if (barva.isValid()) {
+            for (int s = 0; s < TV_Vysledek->columnCount(); ++s) {
+                radek->setBackground(s, barva);
+            }
+        }
+    }
+    // A batch with something wrong is open; one paid whole is a line.
+    davka->setExpanded(d.davka.stav != StavDavky::Zaplacena);
+}
+
 void Tparovani::Napln() {
     const VysledekParovani& v = p_.vysledek;
     QString souhrn =
@@ -282,42 +331,7 @@ void Tparovani::Napln() {
                                           : QStringLiteral("QLabel { color: #B00000; }"));
     TV_Vysledek->clear();
     for (std::size_t i = 0; i < v.davky.size(); ++i) {
-        const VysledekDavky& d = v.davky[i];
-        auto* davka = new QTreeWidgetItem(TV_Vysledek);
-        davka->setText(0, QStringLiteral("%1 (splatnost %2)")
-                              .arg(Soubory(d.davka), Text(CeskeDatum(d.davka.splatnost))));
-        davka->setText(1, Ucet(d.davka.ucetKlienta, d.davka.kodBankyKlienta));
-        davka->setText(3, Kc(d.davka.celkem));
-        davka->setText(4, Kc(d.zaplacenoHaleru));
-        davka->setText(5, Text(NazevStavu(d.davka.stav)) +
-                              QStringLiteral(": %1 zaplaceno, %2 nezaplaceno, %3 dvakrát, %4 "
-                                             "jinou částkou")
-                                  .arg(d.davka.zaplaceno)
-                                  .arg(d.davka.nezaplaceno)
-                                  .arg(d.davka.dvakrat)
-                                  .arg(d.davka.jinaCastka));
-        const std::vector<PrikazDeniku>* prikazy = i < p_.prikazy.size() ? &p_.prikazy[i] : nullptr;
-        for (std::size_t j = 0; j < d.prikazy.size(); ++j) {
-            const VysledekPrikazu& r = d.prikazy[j];
-            auto* radek = new QTreeWidgetItem(davka);
-            radek->setText(0, QStringLiteral("příkaz %1").arg(j + 1));
-            if (prikazy && j < prikazy->size()) {
-                const PrikazDeniku& pr = (*prikazy)[j];
-                radek->setText(1, Ucet(pr.ucet, pr.kodBanky));
-                radek->setText(2, Text(pr.vs));
-                radek->setText(3, Kc(pr.halere));
-            }
-            radek->setText(4, Kc(r.zaplaceno));
-            radek->setText(5, Text(NazevStavu(r.stav)));
-            const QColor barva = BarvaStavu(r.stav);
-            if (barva.isValid()) {
-                for (int s = 0; s < TV_Vysledek->columnCount(); ++s) {
-                    radek->setBackground(s, barva);
-                }
-            }
-        }
-        // A batch with something wrong is open; one paid whole is a line.
-        davka->setExpanded(d.davka.stav != StavDavky::Zaplacena);
+        PridejDavku(i);
     }
     if (!v.cizi.empty()) {
         auto* cizi = new QTreeWidgetItem(TV_Vysledek);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -77,6 +78,8 @@ public:
 
 private:
     void Napln();
+    // The batch's line with its orders' lines under it.
+    void PridejDavku(std::size_t i);
 
     ParovaniVypisu p_;
 };
