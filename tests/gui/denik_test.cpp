@@ -212,6 +212,39 @@ private slots:
         QVERIFY(!QFile::exists(Cesta("neni")));
     }
 
+    // A damaged journal: the table's check goes on without it and says so; a save sets it aside,
+    // never overwritten, and records the batch in a new one, telling the user.
+    void damagedJournalIsSaidAndSetAside() {
+        Priprav();
+        const QByteArray poskozeny = QByteArrayLiteral(
+            "toto není databáze, ale text delší než hlavička SQLite, aby ji knihovna četla celou "
+            "a odmítla");
+        QVERIFY(test::ZapisSoubor(Cesta("denik.sqlite"), poskozeny));
+        t_->Vloz(DvaPrikazy);
+        Okno().ZkontrolujSDenikem();
+        auto* kontroly = Okno().findChild<QLabel*>(QStringLiteral("La_Kontroly"));
+        QVERIFY2(
+            kontroly->toolTip().contains(QStringLiteral("Dřívější platby nejsou zkontrolovány.")),
+            qPrintable(kontroly->toolTip()));
+        QCOMPARE(Okno().Model().PocetZaplacenoDrive(), std::size_t{0});
+
+        UlozABO(Cesta("davka.abo"));
+        QVERIFY(QFile::exists(Cesta("davka.abo")));
+        QCOMPARE(Dialogy().zpravy.size(), 1);
+        QVERIFY2(Dialogy().zpravy[0].contains(QStringLiteral("Poškozený deník byl odložen")),
+                 qPrintable(Dialogy().zpravy[0]));
+        QCOMPARE(HistorieDavek(Denik()).size(), std::size_t{1});
+        const QStringList vedle =
+            QDir(slozka_->path()).entryList({QStringLiteral("denik*")}, QDir::Files);
+        QCOMPARE(vedle.size(), 2);
+        for (const QString& f : vedle) {
+            if (f != QStringLiteral("denik.sqlite")) {
+                QCOMPARE(PrectiSoubor(slozka_->filePath(f)), poskozeny);
+            }
+        }
+        QTRY_COMPARE(Okno().Model().PocetZaplacenoDrive(), std::size_t{2});
+    }
+
     // The history lists the batches, the latest first; Delete asks before a record goes, Esc
     // keeps it, Enter removes it; Enter on a batch opens its orders as the table.
     void historyRemovesAndOpensWithKeys() {
