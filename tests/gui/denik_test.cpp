@@ -14,6 +14,7 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -152,6 +153,23 @@ private slots:
         QCOMPARE(m.ZnackaBunky(0, PoleCastka), Znacka::Zadna);
         QCOMPARE(m.ZnackaBunky(1, PoleCastka), Znacka::ZaplacenoDrive);
         QVERIFY(kontroly->text() != sDenikem);
+
+        // The preview of the next export lists the order still paid before among its warnings;
+        // closed without a save, it records nothing.
+        QStringList upozorneni;
+        Dialogy().vOkne.push_back([&upozorneni](QDialog& d) {
+            auto& okno = dynamic_cast<Texportabo&>(d);
+            for (int i = 0; i < okno.LB_Upozorneni->count(); ++i) {
+                upozorneni << okno.LB_Upozorneni->item(i)->text();
+            }
+            return int(QDialog::Rejected);
+        });
+        t_->Spust("Akce_ExportABO");
+        QVERIFY2(upozorneni.contains(QStringLiteral("Upozornění: záznam 2: zaplaceno už %1 v dávce "
+                                                    "davka.abo")
+                                         .arg(QString::fromStdString(CeskeDatum(Dnes())))),
+                 qPrintable(upozorneni.join(u'\n')));
+        QCOMPARE(HistorieDavek(Denik()).size(), std::size_t{1});
     }
 
     // A batch split into files is one batch of them all; lines edited in the preview are
