@@ -261,20 +261,6 @@ std::optional<PredemNacteno> NactiPredem(const Volby& v, const NastaveniProgramu
     return p;
 }
 
-// The journal the settings name, or the file HALVEK_DENIK names; "-" there: none (no check
-// against it, nothing recorded), for runs that must not remember.
-std::optional<VolbyDeniku> DenikBehu(const std::string& cestaNastaveni) {
-    const char* prostredi = std::getenv("HALVEK_DENIK");
-    if (prostredi && std::string_view(prostredi) == "-") {
-        return std::nullopt;
-    }
-    VolbyDeniku denik = DenikPodleNastaveni(cestaNastaveni);
-    if (prostredi && *prostredi) {
-        denik.cesta = prostredi;
-    }
-    return denik;
-}
-
 // The problems of the batch, a line each, the orders the journal knows as paid before among
 // them; exit 1 when the export would refuse it.
 int VypisKontrolu(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,

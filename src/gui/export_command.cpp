@@ -36,6 +36,11 @@ bool ExportujDoNahledu(QWidget* rodic, const PodkladExportu& p, int prodleva,
     VolbyExportu volby;
     volby.nejvyseUpozorneni = NejvyseVypsanychUpozorneni;
     volby.souborABO = p.souborABO;
+    if (p.denik) {
+        // The preview warns of orders paid before; only a save records the batch.
+        volby.denik = p.denik;
+        volby.denik->zaznamenat = false;
+    }
     volby.prijato = [&prubeh] {
         if (prubeh) {
             prubeh->setLabelText(QStringLiteral("Připravuje se náhled…"));
@@ -57,6 +62,9 @@ bool ExportujDoNahledu(QWidget* rodic, const PodkladExportu& p, int prodleva,
     }
     NahledExportu nahled;
     nahled.upozorneni = std::move(vysledek.upozorneni);
+    if (vysledek.poznamkaDeniku) {
+        nahled.upozorneni.push_back(*vysledek.poznamkaDeniku);
+    }
     nahled.radkovych = vysledek.radkovych;
     nahled.vynechano = vysledek.vynechano;
     nahled.bajty = std::move(vysledek.bajty);
@@ -64,7 +72,7 @@ bool ExportujDoNahledu(QWidget* rodic, const PodkladExportu& p, int prodleva,
     return true;
 }
 
-std::size_t UlozPoCastech(const PodkladExportu& p, const std::string& cesta, std::size_t mez) {
+UlozeneCasti UlozPoCastech(const PodkladExportu& p, const std::string& cesta, std::size_t mez) {
     CekaciKurzor kurzor;
     VolbyExportu volby;
     volby.cesta = cesta;
@@ -72,12 +80,31 @@ std::size_t UlozPoCastech(const PodkladExportu& p, const std::string& cesta, std
     volby.nejvyseUpozorneni = 0;
     volby.souborABO = p.souborABO;
     volby.upozorneni = [](std::string_view) {};
+    volby.denik = p.denik;
     const VysledekExportu v =
         ExportujDavku(RadkyTabulky(p.tabulka), p.nastaveni, p.splatnost, Dnes(), p.banky, volby);
     if (v.odmitnuti) {
         throw Chyba(v.odmitnuti->zprava);
     }
-    return v.souboru;
+    UlozeneCasti u;
+    u.souboru = v.souboru;
+    if (v.zaznam) {
+        u.zpravaDeniku = v.zaznam->zprava;
+    }
+    return u;
+}
+
+std::optional<std::string> ZaznamenejUlozeny(const PodkladExportu& p, const std::string& cesta,
+                                             bool upraveno) {
+    if (!p.denik || !p.denik->zaznamenat) {
+        return std::nullopt;
+    }
+    CekaciKurzor kurzor;
+    const ZaznamExportu z =
+        upraveno ? ZaznamenejSouboryABO(p.denik->cesta, {cesta}, p.nastaveni, p.splatnost)
+                 : ZaznamenejUlozenouDavku(p.denik->cesta, {cesta}, p.nastaveni, p.splatnost,
+                                           PrikazyDeniku(p.tabulka));
+    return z.zprava;
 }
 
 } // namespace halvek::gui

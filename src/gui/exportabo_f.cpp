@@ -450,6 +450,12 @@ void Texportabo::Tl_UlozitABOClick() {
         }
         UlozSouborABO(cesta.toStdString(), Text());
         Ulozeno({cesta});
+        // The file is on disk whatever the journal says.
+        if (zaznamenat) {
+            if (const auto zprava = zaznamenat(cesta.toStdString(), SynEdit1->isModified())) {
+                dialogy().Zprava(this, QString::fromStdString(*zprava));
+            }
+        }
     } catch (const std::exception& e) {
         // The window stays open with its content; the user may try another name.
         dialogy().Zprava(this, QString::fromStdString(TextChyby(e)));
@@ -510,7 +516,8 @@ void Texportabo::UlozPoCastech(const std::string& cesta) {
                          {QStringLiteral("Nahradit"), QStringLiteral("Zrušit")}) != 0) {
         return;
     }
-    const std::size_t zapsano = ulozPoCastech(cesta);
+    const UlozeneCasti ulozeno = ulozPoCastech(cesta);
+    const std::size_t zapsano = ulozeno.souboru;
     QStringList soubory;
     for (std::size_t i = 1; i <= zapsano; ++i) {
         soubory << QString::fromStdString(CestaCasti(cesta, i));
@@ -522,6 +529,9 @@ void Texportabo::UlozPoCastech(const std::string& cesta) {
                               QString::fromStdString(CestaCasti(cesta, zapsano)));
     for (const std::string& zbyly : ZbyleCasti(cesta, zapsano)) {
         zprava += QStringLiteral("\n\nPozor: ") + QString::fromStdString(ZbylaCast(zbyly));
+    }
+    if (ulozeno.zpravaDeniku) {
+        zprava += QStringLiteral("\n\n") + QString::fromStdString(*ulozeno.zpravaDeniku);
     }
     dialogy().Zprava(this, zprava);
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,13 @@ struct NahledExportu {
     std::vector<std::string> upozorneni; // the first rows' warnings, then the batch's
     std::size_t radkovych = 0;           // how many of them are the rows'
     std::size_t vynechano = 0;           // the rows' warnings not among them
+};
+
+// What a save in several files did.
+struct UlozeneCasti {
+    std::size_t souboru = 0;
+    // Why the batch was not recorded in the journal (the files stay saved).
+    std::optional<std::string> zpravaDeniku;
 };
 
 // At most this many of the rows' warnings are listed; a line says how many more there are.
@@ -57,7 +65,10 @@ public:
     // chosen and returns how many it wrote; throws Chyba naming the file.
     std::size_t pocetPrikazu = 0;
     std::size_t mez = 0;
-    std::function<std::size_t(const std::string& cesta)> ulozPoCastech;
+    std::function<UlozeneCasti(const std::string& cesta)> ulozPoCastech;
+    // Records the file saved from the lines (edited or not) in the journal once it is on disk;
+    // what to tell the user when the batch was not recorded.
+    std::function<std::optional<std::string>(const std::string& cesta, bool upraveno)> zaznamenat;
     // Each file's orders in hellers, in the order of the files, for the question before a split.
     std::vector<std::int64_t> halereCasti;
     // Told which files were written, and what follows their names in the main window's status

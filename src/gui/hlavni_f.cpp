@@ -8,6 +8,7 @@
 #include "core/files/files.h"
 #include "core/files/ini_file.h"
 #include "core/files/program_folder.h"
+#include "core/journal/journal.h"
 #include "core/orders/abo_file_reader.h"
 #include "core/orders/isdoc_batch.h"
 #include "core/orders/readers.h"
@@ -24,6 +25,7 @@
 #include "gui/export_refusal.h"
 #include "gui/exportabo_f.h"
 #include "gui/grid_clipboard.h"
+#include "gui/journal_dialogs.h"
 #include "gui/nastaveni_f.h"
 #include "gui/order_model.h"
 #include "gui/table_document.h"
@@ -56,6 +58,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -178,6 +181,45 @@ Thlavni::Thlavni(QWidget* rodic) : QMainWindow(rodic) {
     FormCreate();
 }
 
+std::optional<VolbyDeniku> Thlavni::DenikOkna() const {
+    return DenikBehu(CestaNastaveni().toStdString());
+}
+
+void Thlavni::ZkontrolujSDenikem() {
+    kontrolaDeniku_->stop();
+    const std::optional<VolbyDeniku> volby = DenikOkna();
+    std::vector<Nalez> nalezy;
+    poznamkaDeniku_.reset();
+    if (!volby || volby->cesta.empty() || model_->rowCount() == 0) {
+        denik_.reset();
+    } else {
+        try {
+            if (denik_ && denik_->Cesta() != volby->cesta) {
+                denik_.reset();
+            }
+            // A journal not yet made has nothing, and is not made by asking.
+            if (!denik_ && SouborExistuje(volby->cesta)) {
+                MoznostiDeniku m;
+                m.cekaniMs = 250; // the window does not freeze while another program writes
+                denik_ = std::make_unique<DenikDavek>(volby->cesta, m);
+            }
+            if (denik_) {
+                nalezy = ZaplacenoDriveTabulky(*denik_, model_->Tabulka(), {}, Dnes(), volby->dni);
+            }
+        } catch (const std::bad_alloc&) {
+            denik_.reset();
+            poznamkaDeniku_ = "Deník dávek nelze prohledat: nedostatek paměti. Dřívější platby "
+                              "nejsou zkontrolovány.";
+        } catch (const std::exception& e) {
+            denik_.reset();
+            poznamkaDeniku_ = TextChyby(e) + " Dřívější platby nejsou zkontrolovány.";
+        }
+    }
+    model_->NastavZaplacenoDrive(nalezy);
+    AktualizujKontroly();
+    UkazDuvodBunky();
+}
+
 Thlavni::~Thlavni() {
     // The history goes with the window's children, after this body: what it says then (its
     // clean state changing) must not reach a window no longer whole.
@@ -225,6 +267,10 @@ void Thlavni::VytvorAkce() {
          &Thlavni::Akce_TiskPrehleduExecute},
         {Prikaz::PrehledPDF, "Akce_PrehledPDF", "Přehled dávky do PDF", "",
          &Thlavni::Akce_PrehledPDFExecute},
+        {Prikaz::HistorieDavek, "Akce_HistorieDavek", "Historie dávek", "",
+         &Thlavni::Akce_HistorieDavekExecute},
+        {Prikaz::SparovatSVypisem, "Akce_SparovatSVypisem", "Spárovat s výpisem…", "",
+         &Thlavni::Akce_SparovatSVypisemExecute},
     };
     for (const Popis& p : akce) {
         auto* a = new QAction(*p.ikona ? Ikona(QString::fromLatin1(p.ikona)) : QIcon(),
@@ -322,6 +368,9 @@ void Thlavni::VytvorMenu() {
     polozka(nastroje, "HMenu_Nastaveni", Prikaz::Nastaveni);
     oddelovac(nastroje, "Separator4");
     polozka(nastroje, "HMenu_ExportABO", Prikaz::ExportABO);
+    oddelovac(nastroje, "Separator8");
+    polozka(nastroje, "HMenu_HistorieDavek", Prikaz::HistorieDavek);
+    polozka(nastroje, "HMenu_SparovatSVypisem", Prikaz::SparovatSVypisem);
     QMenu* napoveda = nabidka("HMenu_NapovedaKolekce", "Ná&pověda");
     polozka(napoveda, "HMenu_DomovskaStranka", Prikaz::DomovskaStranka);
     oddelovac(napoveda, "Separator2");
@@ -470,6 +519,7 @@ void Thlavni::PripojUdalosti() {
         AktualizujKontroly();
         UkazDuvodBunky();
     });
+    PripojDenik();
     // Rows put in or taken out, by a step or its undoing: the counter and the total follow.
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
         connect(model_, signal, this, [this] {
@@ -506,6 +556,29 @@ void Thlavni::PripojUdalosti() {
     });
     // The files saved are the batch's only while the table is as it was.
     connect(historie_, &QUndoStack::indexChanged, this, [this] { ulozeneSoubory_.clear(); });
+}
+
+void Thlavni::PripojDenik() {
+    // The journal is asked once the typing pauses, not at each key.
+    kontrolaDeniku_ = new QTimer(this);
+    kontrolaDeniku_->setSingleShot(true);
+    kontrolaDeniku_->setInterval(250);
+    connect(kontrolaDeniku_, &QTimer::timeout, this,
+            [this] { Bezpecne(this, [this] { ZkontrolujSDenikem(); }); });
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& role) {
+                if (role.isEmpty() || role.contains(Qt::DisplayRole)) {
+                    kontrolaDeniku_->start();
+                }
+            });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(model_, signal, kontrolaDeniku_, qOverload<>(&QTimer::start));
+    }
+    connect(model_, &QAbstractItemModel::modelReset, kontrolaDeniku_, qOverload<>(&QTimer::start));
+    connect(model_, &ModelTabulky::zaplacenoDriveZmeneno, this, [this] {
+        AktualizujKontroly();
+        UkazDuvodBunky();
+    });
 }
 
 void Thlavni::FormCreate() {
@@ -657,12 +730,20 @@ void Thlavni::AktualizujKontroly() {
     if (poSplatnosti > 0) {
         proc << QStringLiteral("Faktury po splatnosti: %1").arg(poSplatnosti);
     }
+    const std::size_t zaplaceno = model_->PocetZaplacenoDrive();
+    if (zaplaceno > 0) {
+        proc << QStringLiteral("Zaplaceno už dříve (deník dávek): %1").arg(zaplaceno);
+    }
+    if (poznamkaDeniku_) {
+        proc << QString::fromStdString(*poznamkaDeniku_);
+    }
     kontroly_->setVisible(model_->rowCount() > 0 || problemyNastaveni_);
-    kontroly_->setText(QString::fromStdString(
-        PopisPoctu(z.PocetChyb() + chybyData + chybyNastaveni,
-                   z.PocetUpozorneni() + upozorneni.size() + upozorneniNastaveni + poSplatnosti)));
+    kontroly_->setText(QString::fromStdString(PopisPoctu(
+        z.PocetChyb() + chybyData + chybyNastaveni,
+        z.PocetUpozorneni() + upozorneni.size() + upozorneniNastaveni + poSplatnosti + zaplaceno)));
     QStringList tip = nastaveniProc + proc;
-    tip << (z.PocetChyb() + z.PocetUpozorneni() + poSplatnosti > 0 || !problemyNastaveni_
+    tip << (z.PocetChyb() + z.PocetUpozorneni() + poSplatnosti + zaplaceno > 0 ||
+                    !problemyNastaveni_
                 ? QStringLiteral("Přejít na další označený záznam (F8)")
                 : QStringLiteral("Klepnutím otevřete Nastavení."));
     kontroly_->setToolTip(tip.join(QLatin1Char('\n')));
@@ -685,8 +766,7 @@ void Thlavni::UkazDuvodBunky() {
             .arg(QString::fromUtf8(NazevPole(i.column() + 1)),
                  i.data(Qt::ToolTipRole).toString().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     duvodBunky_->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; }")
-            .arg((z == Znacka::Chyba ? BarvaChyby : BarvaUpozorneni).name()));
+        QStringLiteral("QLabel { background: %1; }").arg(BarvaZnacky(z).name()));
     duvodBunky_->setText(text);
     duvodBunky_->setAccessibleDescription(text);
     duvodBunky_->show();
@@ -698,7 +778,10 @@ void Thlavni::PrejdiNaDalsiOznaceny() {
     // An order of an overdue invoice is marked too: the nearer of the two after the current.
     const long pocet = model_->rowCount();
     auto vzdalenost = [&](long r) { return ((r - aktualni) % pocet + pocet) % pocet; };
-    for (const std::size_t r : model_->RadkyPoSplatnosti()) {
+    std::vector<std::size_t> dalsi = model_->RadkyPoSplatnosti();
+    const std::vector<std::size_t> zaplaceno = model_->RadkyZaplacenoDrive();
+    dalsi.insert(dalsi.end(), zaplaceno.begin(), zaplaceno.end());
+    for (const std::size_t r : dalsi) {
         const long jiny = static_cast<long>(r);
         if (jiny != aktualni &&
             (radek < 0 || radek == aktualni || vzdalenost(jiny) < vzdalenost(radek))) {
@@ -727,8 +810,8 @@ bool Thlavni::eventFilter(QObject* objekt, QEvent* udalost) {
     if (objekt == kontroly_ && udalost->type() == QEvent::MouseButtonRelease) {
         // Only the settings have problems: they are mended there.
         const ZnackyTabulky& z = model_->Znacky();
-        if (z.PocetChyb() + z.PocetUpozorneni() == 0 && model_->RadkyPoSplatnosti().empty() &&
-            problemyNastaveni_) {
+        if (z.PocetChyb() + z.PocetUpozorneni() + model_->PocetZaplacenoDrive() == 0 &&
+            model_->RadkyPoSplatnosti().empty() && problemyNastaveni_) {
             Bezpecne(this, [this] { Akce_NastaveniExecute(); });
         } else {
             PrejdiNaDalsiOznaceny();
@@ -1351,8 +1434,9 @@ void Thlavni::Akce_NastaveniExecute() {
         return;
     }
     nastaveni = dialog.Hodnoty();
-    ulozeneSoubory_.clear(); // written with the settings as they were
-    AktualizujKontroly();    // collections may go less far ahead than payments
+    ulozeneSoubory_.clear();  // written with the settings as they were
+    kontrolaDeniku_->start(); // the journal's place or its days may have changed
+    AktualizujKontroly();     // collections may go less far ahead than payments
     // A failed save keeps the new values for this run; the file stays as it was.
     UlozNastaveni(CestaNastaveni().toStdString(), nastaveni);
 }
@@ -1360,8 +1444,9 @@ void Thlavni::Akce_NastaveniExecute() {
 PodkladExportu Thlavni::PodkladDavky() {
     datum_->interpretText(); // a date still being typed counts
     const QDate d = datum_->date();
-    return {model_->Tabulka(), nastaveni, Datum{d.year(), d.month(), d.day()}, banky_.seznam,
-            dokument_->BankovniSoubor()};
+    return {
+        model_->Tabulka(),           nastaveni,  Datum{d.year(), d.month(), d.day()}, banky_.seznam,
+        dokument_->BankovniSoubor(), DenikOkna()};
 }
 
 void Thlavni::Akce_ExportABOExecute() {
@@ -1395,7 +1480,13 @@ void Thlavni::Akce_ExportABOExecute() {
     okno->ulozPoCastech = [podklad, mez = okno->mez](const std::string& cesta) {
         return UlozPoCastech(podklad, cesta, mez);
     };
+    okno->zaznamenat = [podklad](const std::string& cesta, bool upraveno) {
+        return ZaznamenejUlozeny(podklad, cesta, upraveno);
+    };
     dialogy().ZobrazModalne(*okno);
+    // A batch recorded is paid before now; a damaged journal may have been set aside.
+    denik_.reset();
+    kontrolaDeniku_->start();
 }
 
 std::vector<CtenyNeprepsat> Thlavni::CteneSoubory() const {
@@ -1428,6 +1519,88 @@ void Thlavni::Akce_PrehledPDFExecute() {
         ZpravaSCestou(QStringLiteral("Přehled dávky je uložený v souboru „"), cesta,
                       QStringLiteral("“."));
     }
+}
+
+namespace {
+// The journal the commands of the history and the statements work with; when there is none,
+// the user is told why.
+std::optional<VolbyDeniku> DenikProPrikaz(QWidget* rodic, const std::optional<VolbyDeniku>& d) {
+    if (!d) {
+        dialogy().Zprava(rodic, QStringLiteral("Deník dávek je vypnutý (HALVEK_DENIK=-)."));
+    }
+    return d;
+}
+} // namespace
+
+void Thlavni::Akce_HistorieDavekExecute() {
+    const auto denik = DenikProPrikaz(this, DenikOkna());
+    if (!denik) {
+        return;
+    }
+    Thistorie dialog(denik->cesta, this);
+    dialog.otevrit = [this, cesta = denik->cesta](std::int64_t davka) {
+        return OtevriDavku(cesta, davka);
+    };
+    dialogy().ZobrazModalne(dialog);
+    // A record removed: its orders are no longer paid before.
+    denik_.reset();
+    kontrolaDeniku_->start();
+}
+
+bool Thlavni::OtevriDavku(const std::string& cestaDeniku, std::int64_t davka) {
+    if (!MuzeNahradit()) {
+        return false;
+    }
+    std::optional<PrikazyZDeniku> prikazy;
+    {
+        CekaciKurzor kurzor;
+        prikazy = PrikazyDavky(cestaDeniku, davka);
+    }
+    if (!prikazy || prikazy->tabulka.JePrazdna()) {
+        dialogy().Zprava(this, QStringLiteral("Dávka v deníku není nebo nemá žádný příkaz. "
+                                              "Tabulka zůstala beze změny."));
+        return false;
+    }
+    ZacniNovouTabulku();
+    {
+        CekaciKurzor kurzor;
+        PripojRadky(std::move(prikazy->tabulka));
+    }
+    grid_->setFocus();
+    statusBar()->showMessage(QStringLiteral("Otevřeny příkazy dávky z deníku dávek."));
+    AktualizujPocitadlo();
+    AktualizujSoucet();
+    return true;
+}
+
+void Thlavni::Akce_SparovatSVypisemExecute() {
+    const auto denik = DenikProPrikaz(this, DenikOkna());
+    if (!denik) {
+        return;
+    }
+    DotazNaSoubor dotaz;
+    dotaz.titulek = QStringLiteral("Spárovat s výpisem z účtu");
+    dotaz.filtry = {
+        {QStringLiteral("Výpis z účtu"), QStringLiteral("*.gpc *.xml")},
+        {QStringLiteral("Výpis GPC"), QStringLiteral("*.gpc")},
+        {QStringLiteral("Výpis ČBA XML"), QStringLiteral("*.xml")},
+        {QStringLiteral("Všechny soubory"), QStringLiteral("*")},
+    };
+    const auto vyber = VyberKOtevreni(this, dotaz);
+    if (!vyber) {
+        return;
+    }
+    std::optional<ParovaniVypisu> parovani;
+    try {
+        CekaciKurzor kurzor;
+        parovani = SparujVypis(denik->cesta, vyber->cesta.toStdString());
+    } catch (const std::exception& e) {
+        dialogy().Zprava(this, QString::fromStdString(TextChyby(e)));
+        return;
+    }
+    Tparovani dialog(std::move(*parovani), this);
+    dialog.ctene = CteneSoubory();
+    dialogy().ZobrazModalne(dialog);
 }
 
 void Thlavni::ZpravaSCestou(const QString& pred, const QString& cesta, const QString& po) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/batch/journal_batch.h"
 #include "core/checks/bank_codes.h"
 #include "core/files/settings.h"
 
@@ -8,6 +9,8 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,10 +22,12 @@ class QDropEvent;
 class QDateEdit;
 class QLabel;
 class QTableView;
+class QTimer;
 class QToolButton;
 class QUndoStack;
 
 namespace halvek {
+class DenikDavek;
 class TabulkaPrikazu;
 struct CtenyNeprepsat;
 } // namespace halvek
@@ -66,6 +71,12 @@ public:
     void PrejdiNaDalsiOznaceny();
     // The bank codes the table is checked against.
     const SeznamBank& SeznamKoduBank() const { return banky_.seznam; }
+    // The journal of exported batches the window checks against and records into; none when
+    // HALVEK_DENIK is "-".
+    std::optional<VolbyDeniku> DenikOkna() const;
+    // Asks the journal which orders of the table were paid before and marks them; run a moment
+    // after the table changes. The journal stays open between the questions.
+    void ZkontrolujSDenikem();
 
     void Akce_OtevritExecute();
     void Akce_VlozitZeSchrankyExecute();
@@ -84,6 +95,8 @@ public:
     void Akce_VlozitDoTabulkyExecute();
     void Akce_TiskPrehleduExecute();
     void Akce_PrehledPDFExecute();
+    void Akce_HistorieDavekExecute();
+    void Akce_SparovatSVypisemExecute();
 
     // The steps of the table since it was last opened, to undo and redo.
     QUndoStack& Historie() const { return *historie_; }
@@ -121,6 +134,8 @@ private:
     void NastavTabulku();
     // What follows the table, its marks, its history and the date.
     void PripojUdalosti();
+    // The journal asked again whenever the table changes.
+    void PripojDenik();
     void VytvorAkce();
     void VytvorMenu();
     void VytvorOvladaciPrvky();
@@ -161,6 +176,8 @@ private:
         VlozitDoTabulky,
         TiskPrehledu,
         PrehledPDF,
+        HistorieDavek,
+        SparovatSVypisem,
         Pocet
     };
     QAction* Akce(Prikaz p) const { return akce_[static_cast<std::size_t>(p)]; }
@@ -200,6 +217,13 @@ private:
     QToolButton* vzad_ = nullptr;
     QToolButton* vpred_ = nullptr;
     QToolButton* naKonec_ = nullptr;
+    // The journal kept open for the checks of the table, and why it could not be read.
+    std::unique_ptr<DenikDavek> denik_;
+    std::optional<std::string> poznamkaDeniku_;
+    QTimer* kontrolaDeniku_ = nullptr;
+    // A recorded batch's orders as a new table, after the question on work not saved; false
+    // when nothing was opened.
+    bool OtevriDavku(const std::string& cestaDeniku, std::int64_t davka);
 };
 
 } // namespace halvek::gui

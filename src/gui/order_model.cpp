@@ -7,7 +7,9 @@
 #include <QColor>
 
 #include <limits>
+#include <map>
 #include <string_view>
+#include <utility>
 
 namespace halvek::gui {
 
@@ -138,8 +140,72 @@ std::vector<std::size_t> ModelTabulky::RadkyPoSplatnosti() const {
     return radky;
 }
 
+void ModelTabulky::NastavZaplacenoDrive(const std::vector<Nalez>& nalezy) {
+    std::map<std::size_t, std::string> nove;
+    for (const Nalez& n : nalezy) {
+        if (n.zaznam == 0 || n.zaznam > tabulka_.PocetRadku()) {
+            continue;
+        }
+        std::string& text = nove[n.zaznam - 1];
+        text += (text.empty() ? "" : "\n") + n.duvod;
+    }
+    if (nove == zaplaceno_) {
+        return;
+    }
+    zaplaceno_ = std::move(nove);
+    pocetZaplacenoDrive_ = nalezy.size();
+    if (!tabulka_.JePrazdna()) {
+        emit dataChanged(index(0, PoleCastka - 1), index(rowCount() - 1, PoleCastka - 1),
+                         {Qt::BackgroundRole, Qt::ToolTipRole});
+    }
+    emit zaplacenoDriveZmeneno();
+}
+
+void ModelTabulky::ZapomenZaplacenoDrive() {
+    if (zaplaceno_.empty()) {
+        return;
+    }
+    zaplaceno_.clear();
+    pocetZaplacenoDrive_ = 0;
+    emit zaplacenoDriveZmeneno();
+}
+
+std::optional<std::string> ModelTabulky::ZaplacenoDrive(std::size_t radek) const {
+    const auto z = zaplaceno_.find(radek);
+    if (z == zaplaceno_.end()) {
+        return std::nullopt;
+    }
+    return z->second;
+}
+
+std::vector<std::size_t> ModelTabulky::RadkyZaplacenoDrive() const {
+    std::vector<std::size_t> radky;
+    for (const auto& [r, text] : zaplaceno_) {
+        radky.push_back(r);
+    }
+    return radky;
+}
+
+QColor BarvaZnacky(Znacka z) {
+    switch (z) {
+    case Znacka::Chyba:
+        return BarvaChyby;
+    case Znacka::Upozorneni:
+        return BarvaUpozorneni;
+    case Znacka::ZaplacenoDrive:
+        return BarvaZaplacenoDrive;
+    case Znacka::Zadna:
+        break;
+    }
+    return {};
+}
+
 Znacka ModelTabulky::ZnackaBunky(std::size_t radek, int pole) const {
     const Znacka z = znacky_.ZnackaBunky(radek, pole);
+    // Paid before outweighs a warning: paying it again is the costlier mistake.
+    if (z != Znacka::Chyba && pole == PoleCastka && zaplaceno_.contains(radek)) {
+        return Znacka::ZaplacenoDrive;
+    }
     if (z == Znacka::Zadna && pole == PoleVariabilniSymbol && PoSplatnosti(radek)) {
         return Znacka::Upozorneni;
     }
@@ -148,6 +214,7 @@ Znacka ModelTabulky::ZnackaBunky(std::size_t radek, int pole) const {
 
 void ModelTabulky::Vycisti() {
     faktury_.clear();
+    ZapomenZaplacenoDrive();
     if (tabulka_.JePrazdna()) {
         return;
     }
@@ -178,6 +245,7 @@ void ModelTabulky::VlozRadky(std::vector<VlozeneRadky> useky) {
         PripojRadky(std::move(useky[0].radky));
         return;
     }
+    ZapomenZaplacenoDrive();
     bool vlozeno = false;
     for (VlozeneRadky& u : useky) {
         const std::size_t n = u.radky.PocetRadku();
@@ -203,6 +271,7 @@ std::vector<TabulkaPrikazu> ModelTabulky::OdeberRadky(const std::vector<Usek>& u
     std::vector<TabulkaPrikazu> odebrane(useky.size());
     const bool konec = useky.size() == 1 && useky[0].od + useky[0].pocet == tabulka_.PocetRadku();
     bool odebrano = false;
+    ZapomenZaplacenoDrive();
     // The last run first, so the places of the others stay.
     for (std::size_t k = useky.size(); k-- > 0;) {
         const Usek& u = useky[k];
@@ -274,21 +343,24 @@ QVariant ModelTabulky::data(const QModelIndex& index, int role) const {
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(PopisSloupce(index.column() + 1).zarovnani | Qt::AlignVCenter);
-    case Qt::BackgroundRole:
-        switch (ZnackaBunky(static_cast<std::size_t>(index.row()), index.column() + 1)) {
-        case Znacka::Chyba:
-            return BarvaChyby;
-        case Znacka::Upozorneni:
-            return BarvaUpozorneni;
-        default:
+    case Qt::BackgroundRole: {
+        const Znacka z = ZnackaBunky(static_cast<std::size_t>(index.row()), index.column() + 1);
+        if (z == Znacka::Zadna) {
             return {};
         }
+        return BarvaZnacky(z);
+    }
     case Qt::ToolTipRole: {
         std::string popis =
             znacky_.PopisBunky(tabulka_, static_cast<std::size_t>(index.row()), index.column() + 1);
         if (index.column() + 1 == PoleVariabilniSymbol) {
             if (const auto po = PoSplatnosti(static_cast<std::size_t>(index.row()))) {
                 popis += (popis.empty() ? "" : "\n") + *po;
+            }
+        }
+        if (index.column() + 1 == PoleCastka) {
+            if (const auto drive = ZaplacenoDrive(static_cast<std::size_t>(index.row()))) {
+                popis += (popis.empty() ? "" : "\n") + *drive;
             }
         }
         if (popis.empty()) {

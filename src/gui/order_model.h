@@ -76,7 +76,17 @@ public:
     std::optional<std::string> PoSplatnosti(std::size_t radek) const;
     // The rows whose invoice is overdue, rising.
     std::vector<std::size_t> RadkyPoSplatnosti() const;
-    // The cell's mark: the checks', or a warning on the variable symbol of an overdue invoice.
+    // The orders the journal of exported batches knows as paid before, from its warnings (rows
+    // from 1): the amount's cell is marked with them unless a check refuses it. Cleared with the
+    // table and whenever rows come or go, until the journal is asked again.
+    void NastavZaplacenoDrive(const std::vector<Nalez>& nalezy);
+    // Why the row's order counts as paid before, a reason a line, or nothing.
+    std::optional<std::string> ZaplacenoDrive(std::size_t radek) const;
+    std::vector<std::size_t> RadkyZaplacenoDrive() const;
+    // The journal's warnings, as the checks count theirs.
+    std::size_t PocetZaplacenoDrive() const { return pocetZaplacenoDrive_; }
+    // The cell's mark: the checks', a warning on the variable symbol of an overdue invoice, or
+    // the amount of an order paid before.
     Znacka ZnackaBunky(std::size_t radek, int pole) const;
 
     int rowCount(const QModelIndex& rodic = {}) const override;
@@ -89,6 +99,8 @@ public:
 signals:
     // The count of errors and warnings may have changed.
     void znackyZmeneny();
+    // The orders paid before were set anew.
+    void zaplacenoDriveZmeneno();
 
 private:
     // Marks the whole table anew.
@@ -108,11 +120,19 @@ private:
     std::function<void(std::size_t, int, std::string)> upravy_;
     std::map<std::string, Faktura> faktury_;
     Datum datumDavky_{};
+    std::map<std::size_t, std::string> zaplaceno_; // by row, from 0
+    std::size_t pocetZaplacenoDrive_ = 0;
+    // Rows came or went: the journal's marks are of other rows.
+    void ZapomenZaplacenoDrive();
 };
 
 // Cells (and the due date) the export would refuse, and those the bank may refuse.
 inline const QColor BarvaChyby{0xF4, 0xB4, 0xB4};
 inline const QColor BarvaUpozorneni{0xFF, 0xD8, 0x8A};
+// An order the journal knows as paid before: amber, deeper than a warning's yellow.
+inline const QColor BarvaZaplacenoDrive{0xFF, 0xA8, 0x30};
+// The colour of a mark.
+QColor BarvaZnacky(Znacka z);
 
 // Titles, alignments and widths of the seven columns.
 struct Sloupec {

@@ -277,6 +277,75 @@ TEST(DenikExportu, KontrolaBezDenikuHoNezalozi) {
     EXPECT_TRUE(Obsahuje(*poznamka, "Dřívější platby nejsou zkontrolovány.")) << *poznamka;
 }
 
+// A batch's record back as the rows of a table (the window opens it so), its removal; the file
+// saved from edited lines recorded as it reads back; nothing asked of a journal not yet made
+// makes one.
+TEST(DenikExportu, DavkaZpetDoTabulkyOdstraneniAUpravenySoubor) {
+    test::SFormatem cesky(test::CeskyFormat);
+    DocasnaSlozka slozka;
+    const std::string denik = slozka.Cesta(NazevSouboruDeniku);
+    EXPECT_FALSE(PrikazyDavky(denik, 1));
+    EXPECT_FALSE(OdstranZaznamDavky(denik, 1));
+    EXPECT_FALSE(SouborExistuje(denik));
+
+    Nastaveni klient = Klient();
+    klient.NazevKlienta = "FIRMA";
+    klient.CisloKlienta = "1234567890";
+    const TabulkaPrikazu tabulka = test::Tabulka({
+        {"19-2000145399", "0800", "1000,00", "001200", "0308", "", "Faktura 1"},
+        {"2000145399", "0100", "150,50", "7", "", "12", ""},
+    });
+    const Datum splatnost = DalsiPracovniDen(PridejDny(Dnes(), 7));
+    VolbyExportu volby;
+    volby.cesta = slozka.Cesta("davka.abo");
+    volby.denik = VolbyDeniku{denik};
+    volby.zdroje = {{"f.isdoc", "FV-1", "Dodavatel s.r.o."}};
+    const auto v = ExportujDavku(RadkyTabulky(tabulka), klient, splatnost, Dnes(),
+                                 SeznamBank::Vestaveny(), volby);
+    ASSERT_TRUE(v.zaznam && v.zaznam->davka);
+    const auto zpet = PrikazyDavky(denik, *v.zaznam->davka);
+    ASSERT_TRUE(zpet);
+    ASSERT_EQ(zpet->tabulka.PocetRadku(), 2u);
+    EXPECT_EQ(zpet->tabulka.Radek(0), (RadekPrikazu{"19-2000145399", "0800", "1000,00", "001200",
+                                                    "0308", "", "Faktura 1"}));
+    EXPECT_EQ(zpet->tabulka.Radek(1),
+              (RadekPrikazu{"2000145399", "0100", "150,50", "7", "", "12", ""}));
+    ASSERT_EQ(zpet->zdroje.size(), 2u);
+    EXPECT_EQ(zpet->zdroje[0].faktura, "FV-1");
+    // Exported again, the rows are the same orders.
+    DenikDavek d(denik);
+    EXPECT_EQ(PrikazyDeniku(zpet->tabulka, zpet->zdroje), *d.PrikazyDavky(*v.zaznam->davka));
+    EXPECT_FALSE(PrikazyDavky(denik, *v.zaznam->davka + 1));
+
+    // The file's lines as saved, not the table's: the amount of the second order edited.
+    std::string abo = Precti(volby.cesta);
+    const auto kde = abo.find("000000015050");
+    ASSERT_NE(kde, std::string::npos) << abo;
+    abo.replace(kde, 12, "000000015060");
+    const std::string upraveny = slozka.Cesta("upraveny.abo");
+    Zapis(upraveny, abo);
+    const ZaznamExportu z = ZaznamenejSouboryABO(denik, {upraveny}, klient, splatnost);
+    ASSERT_TRUE(z.davka) << z.zprava.value_or("");
+    const auto prikazy = *d.PrikazyDavky(*z.davka);
+    ASSERT_EQ(prikazy.size(), 2u);
+    EXPECT_EQ(prikazy[1].halere, 15060);
+    EXPECT_EQ(prikazy[0].vs, "1200"); // the file's field carries no zeros on the left
+    EXPECT_EQ(d.Davky().size(), 2u);
+    // A file that does not read as a bank file is not recorded, and the user hears why.
+    Zapis(slozka.Cesta("jiny.abo"), "toto není soubor ABO");
+    const ZaznamExportu nic =
+        ZaznamenejSouboryABO(denik, {slozka.Cesta("jiny.abo")}, klient, splatnost);
+    EXPECT_FALSE(nic.davka);
+    ASSERT_TRUE(nic.zprava);
+    EXPECT_TRUE(Obsahuje(*nic.zprava, "dávka nebyla zapsána do deníku dávek")) << *nic.zprava;
+
+    EXPECT_TRUE(OdstranZaznamDavky(denik, *v.zaznam->davka));
+    EXPECT_FALSE(OdstranZaznamDavky(denik, *v.zaznam->davka));
+    EXPECT_FALSE(PrikazyDavky(denik, *v.zaznam->davka));
+    EXPECT_EQ(d.Davky().size(), 1u);
+    EXPECT_TRUE(SouborExistuje(volby.cesta)); // the files stay
+}
+
 TEST(DenikExportu, Nastaveni) {
     struct Pripad {
         const char* ini;

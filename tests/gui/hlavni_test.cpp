@@ -257,7 +257,8 @@ private slots:
         QCOMPARE(Prvek<QToolButton>("SB_NaZacatek")->toolTip(), QStringLiteral("První záznam"));
         QCOMPARE(Prvek<QToolButton>("SB_NaKonec")->toolTip(), QStringLiteral("Poslední záznam"));
         QCOMPARE(polozky("HMenu_Nastroje"),
-                 QStringLiteral("HMenu_Nastaveni Separator4 HMenu_ExportABO"));
+                 QStringLiteral("HMenu_Nastaveni Separator4 HMenu_ExportABO Separator8 "
+                                "HMenu_HistorieDavek HMenu_SparovatSVypisem"));
         QCOMPARE(polozky("HMenu_NapovedaKolekce"),
                  QStringLiteral("HMenu_DomovskaStranka Separator2 HMenu_OProgramu"));
 

@@ -2,10 +2,15 @@
 
 #include "core/files/files.h"
 #include "core/files/ini_file.h"
+#include "core/model/order_sink.h"
+#include "core/orders/abo_file_reader.h"
 #include "core/statements/statement.h"
+#include "core/text/amount_hellers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
+#include <string_view>
 
 namespace halvek {
 
@@ -20,6 +25,18 @@ VolbyDeniku DenikPodleNastaveni(const std::string& cestaNastaveni) {
     v.cesta = CestaDenikuPro(n, cestaNastaveni);
     v.dni = n.dnuZaplacenoDrive;
     return v;
+}
+
+std::optional<VolbyDeniku> DenikBehu(const std::string& cestaNastaveni) {
+    const char* prostredi = std::getenv("HALVEK_DENIK");
+    if (prostredi && std::string_view(prostredi) == "-") {
+        return std::nullopt;
+    }
+    VolbyDeniku denik = DenikPodleNastaveni(cestaNastaveni);
+    if (prostredi && *prostredi) {
+        denik.cesta = prostredi;
+    }
+    return denik;
 }
 
 void KliceKontroly::Pridej(std::size_t radek, const VysledekRadku& v) {
@@ -168,7 +185,66 @@ ParovaniVypisu SparujVypis(const std::string& cestaDeniku, const std::string& ce
     }
     DenikDavek denik(cestaDeniku);
     p.vysledek = SparujSVypisem(denik, p.vypis);
+    for (const VysledekDavky& d : p.vysledek.davky) {
+        p.prikazy.push_back(denik.PrikazyDavky(d.davka.id).value_or(std::vector<PrikazDeniku>()));
+    }
     return p;
+}
+
+ZaznamExportu ZaznamenejSouboryABO(const std::string& cestaDeniku,
+                                   const std::vector<std::string>& soubory,
+                                   const Nastaveni& nastaveni, const Datum& splatnost,
+                                   const Datum& dnes) {
+    TabulkaPrikazu tabulka;
+    try {
+        for (const std::string& s : soubory) {
+            RadkyDoTabulky radky(tabulka);
+            CtiABO(radky, s);
+        }
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, "Soubor ABO je uložen, ale dávka nebyla zapsána do deníku dávek: "
+                              "nedostatek paměti."};
+    } catch (const std::exception& e) {
+        return {std::nullopt,
+                std::string("Soubor ABO je uložen, ale dávka nebyla zapsána do deníku dávek: ") +
+                    e.what()};
+    }
+    return ZaznamenejUlozenouDavku(cestaDeniku, soubory, nastaveni, splatnost,
+                                   PrikazyDeniku(tabulka), dnes);
+}
+
+std::optional<PrikazyZDeniku> PrikazyDavky(const std::string& cestaDeniku, std::int64_t davka) {
+    if (!SouborExistuje(cestaDeniku)) {
+        return std::nullopt;
+    }
+    DenikDavek denik(cestaDeniku);
+    const auto prikazy = denik.PrikazyDavky(davka);
+    if (!prikazy) {
+        return std::nullopt;
+    }
+    PrikazyZDeniku v;
+    for (const PrikazDeniku& p : *prikazy) {
+        RadekPrikazu r;
+        r[PoleCisloUctu - 1] = p.ucet;
+        r[PoleSmerovyKod - 1] = p.kodBanky;
+        // An amount the export could not read was kept as -1: the row comes back without one.
+        r[PoleCastka - 1] = p.halere >= 0 ? CastkaZHaleru(p.halere) : std::string();
+        r[PoleVariabilniSymbol - 1] = p.vs;
+        r[PoleKonstantniSymbol - 1] = p.ks;
+        r[PoleSpecifickySymbol - 1] = p.ss;
+        r[PoleZprava - 1] = p.zprava;
+        v.tabulka.PridejRadek(Pohled(r));
+        v.zdroje.push_back({p.zdroj, p.faktura, p.dodavatel});
+    }
+    return v;
+}
+
+bool OdstranZaznamDavky(const std::string& cestaDeniku, std::int64_t davka) {
+    if (!SouborExistuje(cestaDeniku)) {
+        return false;
+    }
+    DenikDavek denik(cestaDeniku);
+    return denik.OdstranDavku(davka);
 }
 
 } // namespace halvek

@@ -31,6 +31,11 @@ struct VolbyDeniku {
 // beside it. Never throws: settings that cannot be read give the defaults.
 VolbyDeniku DenikPodleNastaveni(const std::string& cestaNastaveni);
 
+// The journal of this run: the one the settings name, or the file the environment's HALVEK_DENIK
+// names; "-" there: none (nothing checked against it, nothing recorded), for runs that must not
+// remember. The window's and the converter's.
+std::optional<VolbyDeniku> DenikBehu(const std::string& cestaNastaveni);
+
 // The rows' keys as their check read them (a few dozen bytes a row), for the journal's question
 // without reading the rows' texts again: the export's and the check's.
 class KliceKontroly final : public DenikDavek::ZdrojKlicu {
@@ -101,7 +106,29 @@ std::vector<ZaznamDavky> HistorieDavek(const std::string& cestaDeniku);
 struct ParovaniVypisu {
     VypisUctu vypis;
     VysledekParovani vysledek;
+    // Each batch's orders, in the order of vysledek.davky (their states are there).
+    std::vector<std::vector<PrikazDeniku>> prikazy;
 };
 ParovaniVypisu SparujVypis(const std::string& cestaDeniku, const std::string& cestaVypisu);
+
+// A batch saved as bank files already on disk, recorded with the orders read back from the files:
+// what the window records when the user changed the file's lines before saving it. Never throws
+// (as ZaznamenejUlozenouDavku).
+ZaznamExportu ZaznamenejSouboryABO(const std::string& cestaDeniku,
+                                   const std::vector<std::string>& soubory,
+                                   const Nastaveni& nastaveni, const Datum& splatnost,
+                                   const Datum& dnes = Dnes());
+
+// A recorded batch's orders as the rows of a table, as the user would type them (the amount
+// "1234,50"), with where each came from; nullopt when there is no such batch (or no journal).
+// Throws ChybaDeniku.
+struct PrikazyZDeniku {
+    TabulkaPrikazu tabulka;
+    std::vector<ZdrojPrikazu> zdroje;
+};
+std::optional<PrikazyZDeniku> PrikazyDavky(const std::string& cestaDeniku, std::int64_t davka);
+
+// Removes a batch's record, never its files; false when there was none. Throws ChybaDeniku.
+bool OdstranZaznamDavky(const std::string& cestaDeniku, std::int64_t davka);
 
 } // namespace halvek

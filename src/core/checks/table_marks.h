@@ -12,7 +12,9 @@
 
 namespace halvek {
 
-enum class Znacka : std::uint8_t { Zadna = 0, Upozorneni = 1, Chyba = 2 };
+// ZaplacenoDrive is never a check's: the window gives it to an order the journal of exported
+// batches knows as paid before.
+enum class Znacka : std::uint8_t { Zadna = 0, Upozorneni = 1, Chyba = 2, ZaplacenoDrive = 3 };
 
 // The marks of the order table's cells: what the export would refuse (errors) and what the
 // bank may refuse (warnings). They follow the table row by row, so an edit costs one row and
