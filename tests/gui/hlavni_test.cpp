@@ -512,7 +512,8 @@ private slots:
                                                QStringLiteral("Dokument JSON|*.json"),
                                                QStringLiteral("Dokument CSV|*.csv"),
                                                QStringLiteral("Faktura ISDOC|*.isdoc *.isdocx"),
-                                               QStringLiteral("Soubor ABO|*.abo *.kpc *.txt")}));
+                                               QStringLiteral("Soubor ABO|*.abo *.kpc *.txt"),
+                                               QStringLiteral("Faktura PDF|*.pdf")}));
         QVERIFY(d.vice);
         QCOMPARE(d.vybranyFiltr, 0);
         QCOMPARE(Pocitadlo(), QStringLiteral("1 z 8"));
