@@ -11,12 +11,25 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <utility>
 
 namespace halvek::gui {
 
 namespace {
+
+// A thread of one job (QThread::create is there only where Qt was built with std::future).
+class Vlakno : public QThread {
+public:
+    explicit Vlakno(std::function<void()> prace) : prace_(std::move(prace)) {}
+
+protected:
+    void run() override { prace_(); }
+
+private:
+    std::function<void()> prace_;
+};
 
 QString TextPrubehu(std::size_t hotovo, std::size_t celkem) {
     return QStringLiteral("Načítají se faktury… (%1 z %2)").arg(hotovo).arg(celkem);
@@ -32,7 +45,7 @@ NacteneFaktury NactiFakturyVPozadi(QWidget* rodic, std::vector<std::string> vstu
     std::atomic<std::size_t> celkem{0};
     std::atomic<bool> zastavit{false};
     // Everything the worker uses is its own or atomic until the window waits for its end.
-    std::unique_ptr<QThread> vlakno(QThread::create([&] {
+    auto vlakno = std::make_unique<Vlakno>([&] {
         try {
             const PrubehFaktur prubeh = [&](std::size_t h, std::size_t c) {
                 celkem = c;
@@ -50,7 +63,11 @@ NacteneFaktury NactiFakturyVPozadi(QWidget* rodic, std::vector<std::string> vstu
         } catch (...) {
             v.chyba = "Při načítání faktur nastala neočekávaná chyba.";
         }
-    }));
+    });
+
+    // The readers elsewhere run on a main thread (8 MB of stack on Linux): the worker gets as
+    // much, not the 1 MB a thread gets on Windows.
+    vlakno->setStackSize(8u << 20);
 
     std::optional<CekaciKurzor> kurzor;
     kurzor.emplace();
