@@ -57,6 +57,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -1237,6 +1238,23 @@ void Thlavni::Akce_KopirovatExecute() {
         QString::fromStdString(TextVyberu(model_->Tabulka(), vyber)));
 }
 
+namespace {
+
+// The picture as RGB32, what is transparent white: a code copied from a web page is often dark
+// modules on nothing, which dropping the alpha would make all dark.
+QImage ObrazekBezPruhlednosti(const QImage& obrazek) {
+    if (obrazek.isNull() || !obrazek.hasAlphaChannel()) {
+        return obrazek.convertToFormat(QImage::Format_RGB32);
+    }
+    QImage bily(obrazek.size(), QImage::Format_RGB32);
+    bily.fill(Qt::white);
+    QPainter malir(&bily);
+    malir.drawImage(0, 0, obrazek);
+    return bily;
+}
+
+} // namespace
+
 bool Thlavni::VlozQRPlatbu(std::size_t kam) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data) {
@@ -1253,8 +1271,7 @@ bool Thlavni::VlozQRPlatbu(std::size_t kam) {
         } else if (data->hasImage()) {
             // A spreadsheet puts a picture of the cells beside their text: only a picture alone
             // is searched for a code.
-            const QImage obrazek =
-                qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB32);
+            const QImage obrazek = ObrazekBezPruhlednosti(qvariant_cast<QImage>(data->imageData()));
             if (obrazek.isNull()) {
                 dialogy().Zprava(this, QStringLiteral("Obrázek ve schránce nelze přečíst."));
                 return true;

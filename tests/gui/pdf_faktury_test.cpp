@@ -255,8 +255,17 @@ private slots:
         QCOMPARE(Okno().Model().rowCount(), 1);
         QCOMPARE(Bunka(0, PoleCastka), QStringLiteral("12100,50"));
 
-        // Ctrl+Shift+V appends a picture's order.
-        QGuiApplication::clipboard()->setImage(ObrazekKodu(druheModuly_));
+        // Ctrl+Shift+V appends a picture's order: dark modules on a transparent ground, as a
+        // web page gives a code.
+        QImage pruhledny = ObrazekKodu(druheModuly_).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < pruhledny.height(); ++y) {
+            for (int x = 0; x < pruhledny.width(); ++x) {
+                if (pruhledny.pixelColor(x, y) == Qt::white) {
+                    pruhledny.setPixelColor(x, y, Qt::transparent);
+                }
+            }
+        }
+        QGuiApplication::clipboard()->setImage(pruhledny);
         vloz(Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(Okno().Model().rowCount(), 2);
         QCOMPARE(Bunka(1, PoleVariabilniSymbol), QStringLiteral("7"));
