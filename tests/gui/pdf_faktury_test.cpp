@@ -215,6 +215,17 @@ private slots:
         QCOMPARE(Okno().Model().rowCount(), 1);
         QCOMPARE(Bunka(0, PoleVariabilniSymbol), QStringLiteral("7"));
         QVERIFY(o_->dialogy->zpravy.isEmpty());
+
+        // A PDF opened under another entry is offered as "Faktura PDF", and read as one.
+        o_->dialogy->volby = {0};
+        o_->dialogy->otazky.clear();
+        Okno().NactiSoubor(Cesta(QStringLiteral("slozka/1.pdf")), 0);
+        QCOMPARE(o_->dialogy->otazky.size(), 1);
+        QVERIFY2(o_->dialogy->otazky[0].contains(
+                     QStringLiteral("Načíst soubor jako Faktura PDF? | Načíst jako Faktura PDF")),
+                 qPrintable(o_->dialogy->otazky[0]));
+        QCOMPARE(Okno().Model().rowCount(), 1);
+        QCOMPARE(Bunka(0, PoleCastka), QStringLiteral("12100,50"));
     }
 
     // Ctrl+V with a picture of a code, the code's text, a picture without one, a broken code
