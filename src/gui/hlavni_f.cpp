@@ -1300,16 +1300,13 @@ bool Thlavni::VlozQRPlatbu(std::size_t kam) {
                               p.prijemce.empty() ? "ze schránky" : p.prijemce, *p.splatnost})
                         : std::nullopt);
     }
-    const std::size_t pocet = nove.PocetRadku();
     VlozRadkyJakoKrok(kam, std::move(nove), QStringLiteral("Vložení QR platby"));
     model_->PridejFaktury(model_->Tabulka(), kam, splatnosti);
     UkazBunku(kam, -1);
     grid_->setFocus();
     AktualizujPocitadlo();
     AktualizujSoucet();
-    statusBar()->showMessage(
-        QStringLiteral("Vložen příkaz z QR kódu platby: %1.")
-            .arg(QString::fromStdString(PocetSlovy(pocet, "příkaz", "příkazy", "příkazů"))));
+    statusBar()->showMessage(QStringLiteral("Vložen příkaz z QR kódu platby."));
     if (upozorneni) {
         dialogy().Zprava(this, QString::fromStdString(*upozorneni));
     }

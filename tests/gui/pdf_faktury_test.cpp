@@ -246,9 +246,8 @@ private slots:
         QCOMPARE(Bunka(0, PoleCastka), QStringLiteral("12100,50"));
         QCOMPARE(Bunka(0, PoleVariabilniSymbol), QStringLiteral("20250147"));
         QVERIFY(o_->dialogy->zpravy.isEmpty());
-        QVERIFY2(Okno().statusBar()->currentMessage().startsWith(
-                     QStringLiteral("Vložen příkaz z QR kódu platby")),
-                 qPrintable(Okno().statusBar()->currentMessage()));
+        QCOMPARE(Okno().statusBar()->currentMessage(),
+                 QStringLiteral("Vložen příkaz z QR kódu platby."));
         // Its invoice's due date is kept: overdue on a later batch date.
         Okno().DT_Datum()->setDate(QDate(2025, 6, 20));
         QVERIFY(Okno().Model().PoSplatnosti(0).has_value());
