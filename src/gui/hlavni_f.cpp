@@ -10,8 +10,12 @@
 #include "core/files/program_folder.h"
 #include "core/journal/journal.h"
 #include "core/orders/abo_file_reader.h"
+#include "core/orders/invoice_file.h"
 #include "core/orders/isdoc_batch.h"
+#include "core/orders/pdf_invoice.h"
+#include "core/orders/qr_image.h"
 #include "core/orders/readers.h"
+#include "core/orders/spayd.h"
 #include "core/orders/tab_text.h"
 #include "core/text/amount.h"
 #include "core/text/czech_plural.h"
@@ -25,6 +29,7 @@
 #include "gui/export_refusal.h"
 #include "gui/exportabo_f.h"
 #include "gui/grid_clipboard.h"
+#include "gui/invoice_reading.h"
 #include "gui/journal_dialogs.h"
 #include "gui/nastaveni_f.h"
 #include "gui/order_model.h"
@@ -45,6 +50,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +59,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -85,16 +92,41 @@ namespace {
 // The window's own values in the settings file, apart from the user's settings.
 constexpr const char* SekceOkna = "Okno";
 
-// The open dialog's entries, and the format each reads.
-const FormatVstupu FormatyFiltru[] = {FormatVstupu::Xml, FormatVstupu::Json, FormatVstupu::Csv,
-                                      FormatVstupu::Isdoc, FormatVstupu::Abo};
+// The open dialog's entries, and the format each reads. Invoices of every kind are read by one
+// reader; the PDF entry came last, so the others keep their places.
+const FormatVstupu FormatyFiltru[] = {FormatVstupu::Xml,   FormatVstupu::Json, FormatVstupu::Csv,
+                                      FormatVstupu::Isdoc, FormatVstupu::Abo,  FormatVstupu::Isdoc};
 const QList<PolozkaFiltru> FiltryOtevreni = {
     {QStringLiteral("Dokument XML"), QStringLiteral("*.xml")},
     {QStringLiteral("Dokument JSON"), QStringLiteral("*.json")},
     FiltrTabulky(),
     {QStringLiteral("Faktura ISDOC"), QStringLiteral("*.isdoc *.isdocx")},
     {QStringLiteral("Soubor ABO"), QStringLiteral("*.abo *.kpc *.txt")},
+    {QStringLiteral("Faktura PDF"), QStringLiteral("*.pdf")},
 };
+constexpr int FiltrISDOC = 3;
+constexpr int FiltrPDF = 5;
+
+// The entry of an invoice file: a PDF by its name or its first bytes, any other the ISDOC one.
+int FiltrFaktury(const QString& cesta) {
+    if (cesta.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        return FiltrPDF;
+    }
+    QFile f(cesta);
+    if (f.open(QIODevice::ReadOnly) && JePDF(f.read(1024).toStdString())) {
+        return FiltrPDF;
+    }
+    return FiltrISDOC;
+}
+
+// The entry that reads the format, an invoice's by the file.
+int FiltrFormatu(FormatVstupu format, const QString& cesta) {
+    if (format == FormatVstupu::Isdoc) {
+        return FiltrFaktury(cesta);
+    }
+    return static_cast<int>(std::find(std::begin(FormatyFiltru), std::end(FormatyFiltru), format) -
+                            std::begin(FormatyFiltru));
+}
 
 // Enter on a focused button presses it, as on Windows; Qt's tool buttons take only Space.
 class TlacitkoSEnterem : public QToolButton {
@@ -878,10 +910,7 @@ void Thlavni::dropEvent(QDropEvent* udalost) {
         }
         const QString cesta = adresy.first().toLocalFile();
         // The reader the open dialog's entry of the extension would choose.
-        const FormatVstupu format = FormatPodlePripony(cesta.toStdString());
-        const int filtr =
-            static_cast<int>(std::find(std::begin(FormatyFiltru), std::end(FormatyFiltru), format) -
-                             std::begin(FormatyFiltru));
+        const int filtr = FiltrFormatu(FormatPodlePripony(cesta.toStdString()), cesta);
         Bezpecne(this, [&] { NactiSoubor(cesta, filtr); });
         return;
     }
@@ -917,7 +946,7 @@ namespace {
 QString ZpravaNeznamehoTypu(const QString& cesta) {
     return QStringLiteral("Soubor „%1“ nebyl načten: v dialogu nebyl vybrán žádný ze známých typů "
                           "souborů (Dokument XML, Dokument JSON, Dokument CSV, Faktura ISDOC, "
-                          "Soubor ABO).")
+                          "Soubor ABO, Faktura PDF).")
         .arg(QDir::toNativeSeparators(cesta));
 }
 
@@ -1037,11 +1066,10 @@ void Thlavni::NicNenacteno(const QString& cesta, int filtr,
     text += QStringLiteral(" Tabulka zůstala beze změny.");
     // A file of another known type, chosen under the wrong entry: offered as that.
     const std::optional<FormatVstupu> format = FormatPodleObsahu(cesta.toStdString());
-    const auto* jiny = format
-                           ? std::find(std::begin(FormatyFiltru), std::end(FormatyFiltru), *format)
-                           : std::end(FormatyFiltru);
-    const int jinyFiltr = static_cast<int>(jiny - std::begin(FormatyFiltru));
-    if (jiny == std::end(FormatyFiltru) || jinyFiltr == filtr) {
+    const int jinyFiltr = format ? FiltrFormatu(*format, cesta) : -1;
+    if (jinyFiltr < 0 || jinyFiltr >= FiltryOtevreni.size() || jinyFiltr == filtr ||
+        (FormatyFiltru[jinyFiltr] == FormatVstupu::Isdoc &&
+         FormatyFiltru[filtr] == FormatVstupu::Isdoc)) {
         dialogy().Zprava(this, text);
         return;
     }
@@ -1059,37 +1087,32 @@ void Thlavni::NactiFaktury(const QStringList& vstupy, bool zeptatSe) {
     if (zeptatSe && !MuzeNahradit()) {
         return;
     }
-    TabulkaPrikazu nove;
-    DavkaFaktur davka;
-    std::vector<std::string> faktury;
-    std::optional<std::string> chyba;
-    {
-        CekaciKurzor kurzor;
-        try {
-            std::vector<std::string> cesty;
-            for (const QString& v : vstupy) {
-                cesty.push_back(v.toStdString());
-            }
-            datum_->interpretText();
-            const QDate d = datum_->date();
-            // Each invoice on its own: one that cannot be paid is named, the others are read.
-            NactenaDavka nactena =
-                NactiDavku({cesty, FormatVstupu::Isdoc, std::nullopt}, nastaveni.CisloUctu,
-                           Datum{d.year(), d.month(), d.day()}, nove);
-            faktury = std::move(nactena.soubory); // an export may not replace them
-            davka = std::move(*nactena.faktury);
-        } catch (const std::exception& e) {
-            chyba = TextChyby(e);
-        }
+    std::vector<std::string> cesty;
+    for (const QString& v : vstupy) {
+        cesty.push_back(v.toStdString());
     }
+    datum_->interpretText();
+    const QDate d = datum_->date();
+    // Each invoice on its own: one that cannot be paid is named, the others are read.
+    NacteneFaktury nactene =
+        NactiFakturyVPozadi(this, std::move(cesty), nastaveni.CisloUctu,
+                            Datum{d.year(), d.month(), d.day()}, prodlevaPrubehu);
+    if (nactene.davka.zastaveno) {
+        statusBar()->showMessage(
+            QStringLiteral("Načítání faktur bylo zastaveno; tabulka zůstala beze změny."));
+        AktualizujPocitadlo();
+        AktualizujSoucet();
+        return;
+    }
+    TabulkaPrikazu& nove = nactene.nove;
+    const DavkaFaktur& davka = nactene.davka;
+    const std::optional<std::string>& chyba = nactene.chyba;
+    std::vector<std::string> faktury = std::move(nactene.soubory); // an export may not replace them
     const QStringList zpravy = ZpravyFaktur(davka, chyba);
     if (nove.JePrazdna()) {
         // Nothing read: the table stays as it was. One file may be of another type.
-        const int faktury = static_cast<int>(
-            std::find(std::begin(FormatyFiltru), std::end(FormatyFiltru), FormatVstupu::Isdoc) -
-            std::begin(FormatyFiltru));
         if (vstupy.size() == 1 && !QFileInfo(vstupy.first()).isDir()) {
-            NicNenacteno(vstupy.first(), faktury,
+            NicNenacteno(vstupy.first(), FiltrFaktury(vstupy.first()),
                          std::optional<std::string>(zpravy.join(QLatin1Char('\n')).toStdString()));
         } else {
             dialogy().Zprava(this, zpravy.join(QLatin1Char('\n')) +
@@ -1153,7 +1176,8 @@ void Thlavni::Akce_OtevritExecute() {
         if (vyber->cesty.size() > 1) {
             if (vyber->filtr < 0 || FormatyFiltru[vyber->filtr] != FormatVstupu::Isdoc) {
                 dialogy().Zprava(this, QStringLiteral("Víc souborů najednou lze otevřít jen "
-                                                      "u faktur ISDOC. Vyberte jeden soubor."));
+                                                      "u faktur (ISDOC, PDF). Vyberte jeden "
+                                                      "soubor."));
                 return;
             }
             NactiFaktury(vyber->cesty);
@@ -1167,6 +1191,9 @@ void Thlavni::Akce_OtevritExecute() {
 }
 
 void Thlavni::Akce_VlozitZeSchrankyExecute() {
+    if (VlozQRPlatbu(static_cast<std::size_t>(model_->rowCount()))) {
+        return;
+    }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) {
         dialogy().Zprava(this, QStringLiteral("Schránka neobsahuje text!"));
@@ -1294,14 +1321,94 @@ void Thlavni::Akce_KopirovatExecute() {
         QString::fromStdString(TextVyberu(model_->Tabulka(), vyber)));
 }
 
+namespace {
+
+// The picture as RGB32, what is transparent white: a code copied from a web page is often dark
+// modules on nothing, which dropping the alpha would make all dark.
+QImage ObrazekBezPruhlednosti(const QImage& obrazek) {
+    if (obrazek.isNull() || !obrazek.hasAlphaChannel()) {
+        return obrazek.convertToFormat(QImage::Format_RGB32);
+    }
+    QImage bily(obrazek.size(), QImage::Format_RGB32);
+    bily.fill(Qt::white);
+    QPainter malir(&bily);
+    malir.drawImage(0, 0, obrazek);
+    return bily;
+}
+
+} // namespace
+
+bool Thlavni::VlozQRPlatbu(std::size_t kam) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) {
+        return false;
+    }
+    FakturaISDOC f;
+    try {
+        if (data->hasText()) {
+            const std::string text = data->text().toStdString();
+            if (!JeQRPlatba(text)) {
+                return false; // rows of orders, or a cell's value
+            }
+            f = FakturaZQRPlatby(text, "QR kód ve schránce");
+        } else if (data->hasImage()) {
+            // A spreadsheet puts a picture of the cells beside their text: only a picture alone
+            // is searched for a code.
+            const QImage obrazek = ObrazekBezPruhlednosti(qvariant_cast<QImage>(data->imageData()));
+            if (obrazek.isNull()) {
+                dialogy().Zprava(this, QStringLiteral("Obrázek ve schránce nelze přečíst."));
+                return true;
+            }
+            CekaciKurzor kurzor;
+            // RGB32 is blue, green, red and an unused byte on the little-endian machines the
+            // program runs on.
+            f = FakturaZObrazku(Obrazek{obrazek.constBits(), obrazek.width(), obrazek.height(),
+                                        Obrazek::Format::Bgrx, obrazek.bytesPerLine()},
+                                "Obrázek ve schránce");
+        } else {
+            return false;
+        }
+    } catch (const std::exception& e) {
+        dialogy().Zprava(this, QString::fromStdString(TextChyby(e)) +
+                                   QStringLiteral(" Tabulka zůstala beze změny."));
+        return true;
+    }
+    TabulkaPrikazu nove;
+    const std::optional<std::string> upozorneni = PridejFakturu(nove, f);
+    // The invoice's due date kept beside its order, as for an invoice opened.
+    std::vector<std::optional<ModelTabulky::Faktura>> splatnosti;
+    for (const PrikazFaktury& p : f.prikazy) {
+        splatnosti.push_back(
+            p.splatnost ? std::optional<ModelTabulky::Faktura>(ModelTabulky::Faktura{
+                              p.prijemce.empty() ? "ze schránky" : p.prijemce, *p.splatnost})
+                        : std::nullopt);
+    }
+    VlozRadkyJakoKrok(kam, std::move(nove), QStringLiteral("Vložení QR platby"));
+    model_->PridejFaktury(model_->Tabulka(), kam, splatnosti);
+    UkazBunku(kam, -1);
+    grid_->setFocus();
+    AktualizujPocitadlo();
+    AktualizujSoucet();
+    statusBar()->showMessage(QStringLiteral("Vložen příkaz z QR kódu platby."));
+    if (upozorneni) {
+        dialogy().Zprava(this, QString::fromStdString(*upozorneni));
+    }
+    return true;
+}
+
 void Thlavni::Akce_VlozitDoTabulkyExecute() {
+    const QModelIndex aktualni = grid_->currentIndex();
+    // A payment code goes in as an order at the current row, as whole orders pasted do.
+    if (VlozQRPlatbu(aktualni.isValid() ? static_cast<std::size_t>(aktualni.row())
+                                        : static_cast<std::size_t>(model_->rowCount()))) {
+        return;
+    }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) {
         dialogy().Zprava(this, QStringLiteral("Schránka neobsahuje text!"));
         return;
     }
     const std::string text = data->text().toStdString();
-    const QModelIndex aktualni = grid_->currentIndex();
     if (aktualni.isValid()) {
         if (std::optional<std::string> hodnota = JedinaHodnota(text)) {
             // One value into the cell; an amount read as every import reads it.

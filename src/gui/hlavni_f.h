@@ -116,6 +116,10 @@ public:
                                            const std::vector<std::string_view>& radky);
     // Appends the orders of tab-separated text, as pasted or dropped.
     void VlozTextSchranky(const std::string& text);
+    // A payment code on the clipboard, its text ("SPD*…") or a picture of it without a text, put
+    // in at `kam` as an order in one step. False when the clipboard holds something else; a code
+    // that gives no order is said.
+    bool VlozQRPlatbu(std::size_t kam);
 
 protected:
     void changeEvent(QEvent* udalost) override;

@@ -5,6 +5,7 @@
 // program; attachments and encryption from poppler-utils and qpdf (tools of Linux: the tests
 // that need them skip elsewhere).
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,10 +85,11 @@ struct StranaPDF {
     std::vector<std::string> radky; // text in Helvetica from the top: ASCII, no parentheses
 };
 
+// With a point whatever the process's locale (a window's test runs in Czech, with a comma).
 inline std::string Cislo(double d) {
     char s[32];
-    std::snprintf(s, sizeof s, "%.4f", d);
-    return s;
+    const auto v = std::to_chars(s, s + sizeof s, d, std::chars_format::fixed, 4);
+    return std::string(s, v.ptr);
 }
 
 // A PDF 1.4 of the objects (the first the catalog), its cross-reference table exact.

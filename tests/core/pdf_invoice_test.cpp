@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #ifndef _WIN32
 #include <zlib.h>
 #endif
@@ -329,6 +332,27 @@ TEST_F(FakturaPDF, AFolderOfInvoicesIsReadFileByFile) {
     EXPECT_EQ(FormatPodlePripony("f.Pdf"), FormatVstupu::Isdoc);
     EXPECT_EQ(FormatPodleObsahu(slozka.Cesta("2.PDF")), FormatVstupu::Isdoc);
     EXPECT_EQ(FormatPodleObsahu(slozka.Cesta("poznamka.txt")), FormatVstupu::Isdoc);
+
+    // The window hears how far the reading got; stopped after the first file, it reads no
+    // other and says it was stopped.
+    std::vector<std::pair<std::size_t, std::size_t>> kroky;
+    TabulkaPrikazu vse;
+    RadkyDoTabulky doVse(vse);
+    const DavkaFaktur cela = CtiFaktury(SouboryFaktur({slozka.Slozka()}), {2025, 6, 10}, doVse,
+                                        [&](std::size_t h, std::size_t c) {
+                                            kroky.emplace_back(h, c);
+                                            return true;
+                                        });
+    EXPECT_FALSE(cela.zastaveno);
+    EXPECT_EQ(kroky, (std::vector<std::pair<std::size_t, std::size_t>>{
+                         {0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    TabulkaPrikazu cast;
+    RadkyDoTabulky doCasti(cast);
+    const DavkaFaktur zastavena =
+        CtiFaktury(SouboryFaktur({slozka.Slozka()}), {2025, 6, 10}, doCasti,
+                   [](std::size_t h, std::size_t) { return h < 1; });
+    EXPECT_TRUE(zastavena.zastaveno);
+    EXPECT_EQ(test::RadkyJakoText(cast), std::vector<std::string>{RadekKodu});
 }
 
 TEST_F(FakturaPDF, APicturePastedInAnyLayout) {

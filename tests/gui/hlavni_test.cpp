@@ -513,7 +513,8 @@ private slots:
                                                QStringLiteral("Dokument JSON|*.json"),
                                                QStringLiteral("Dokument CSV|*.csv"),
                                                QStringLiteral("Faktura ISDOC|*.isdoc *.isdocx"),
-                                               QStringLiteral("Soubor ABO|*.abo *.kpc *.txt")}));
+                                               QStringLiteral("Soubor ABO|*.abo *.kpc *.txt"),
+                                               QStringLiteral("Faktura PDF|*.pdf")}));
         QVERIFY(d.vice);
         QCOMPARE(d.vybranyFiltr, 0);
         QCOMPARE(Pocitadlo(), QStringLiteral("1 z 8"));
@@ -571,7 +572,7 @@ private slots:
     void anEntryNoReaderKnowsKeepsTheTable() {
         Okno();
         Vloz(QStringLiteral("1\t0800\t10\n2\t0800\t20\n"));
-        for (int filtr : {-1, 5}) {
+        for (int filtr : {-1, 6}) { // none, and one past the last entry
             dialogy_->zpravy.clear();
             Otevri(Data + QStringLiteral("/abo/dva_prikazy.txt"), filtr);
             QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));

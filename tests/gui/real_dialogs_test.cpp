@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(zobrazeno,
                  (QStringList{QStringLiteral("Dokument XML"), QStringLiteral("Dokument JSON"),
                               QStringLiteral("Dokument CSV"), QStringLiteral("Faktura ISDOC"),
-                              QStringLiteral("Soubor ABO")}));
+                              QStringLiteral("Soubor ABO"), QStringLiteral("Faktura PDF")}));
         QCOMPARE(popisek, QStringLiteral("Název &souboru:")); // Qt's own texts in Czech
         QCOMPARE(Pocitadlo(), pocitadlo);
         QCOMPARE(Bunka(0, 3), castka);

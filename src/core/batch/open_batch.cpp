@@ -21,7 +21,8 @@ FormatVstupu FormatZdroje(const ZdrojDavky& zdroj) {
 // other formats.
 std::optional<NactenaDavka> NactiCele(const ZdrojDavky& zdroj,
                                       const std::optional<std::string>& ucetKlienta,
-                                      const Datum& splatnost, PrijemceRadku& prijemce) {
+                                      const Datum& splatnost, PrijemceRadku& prijemce,
+                                      const PrubehFaktur& prubeh) {
     NactenaDavka d;
     if (zdroj.text) {
         return std::nullopt;
@@ -30,7 +31,7 @@ std::optional<NactenaDavka> NactiCele(const ZdrojDavky& zdroj,
         const VyberFaktur vyber = SouboryFaktur(zdroj.vstupy);
         d.format = FormatVstupu::Isdoc;
         d.soubory = vyber.soubory;
-        d.faktury = CtiFaktury(vyber, splatnost, prijemce);
+        d.faktury = CtiFaktury(vyber, splatnost, prijemce, prubeh);
         return d;
     }
     d.format = FormatZdroje(zdroj);
@@ -69,8 +70,9 @@ bool JsouFaktury(const ZdrojDavky& zdroj) {
 }
 
 NactenaDavka NactiDavku(const ZdrojDavky& zdroj, const std::optional<std::string>& ucetKlienta,
-                        const Datum& splatnost, PrijemceRadku& prijemce) {
-    if (auto cele = NactiCele(zdroj, ucetKlienta, splatnost, prijemce)) {
+                        const Datum& splatnost, PrijemceRadku& prijemce,
+                        const PrubehFaktur& prubeh) {
+    if (auto cele = NactiCele(zdroj, ucetKlienta, splatnost, prijemce, prubeh)) {
         return std::move(*cele);
     }
     NactenaDavka d;
@@ -85,9 +87,10 @@ NactenaDavka NactiDavku(const ZdrojDavky& zdroj, const std::optional<std::string
 }
 
 NactenaDavka NactiDavku(const ZdrojDavky& zdroj, const std::optional<std::string>& ucetKlienta,
-                        const Datum& splatnost, TabulkaPrikazu& tabulka) {
+                        const Datum& splatnost, TabulkaPrikazu& tabulka,
+                        const PrubehFaktur& prubeh) {
     RadkyDoTabulky prijemce(tabulka);
-    if (auto cele = NactiCele(zdroj, ucetKlienta, splatnost, prijemce)) {
+    if (auto cele = NactiCele(zdroj, ucetKlienta, splatnost, prijemce, prubeh)) {
         return std::move(*cele);
     }
     NactenaDavka d;

@@ -55,13 +55,16 @@ bool JsouFaktury(const ZdrojDavky& zdroj);
 
 // Reads the batch, each row handed to `prijemce` as it is read. `ucetKlienta`: the settings'
 // client account the bank file's is compared with, none when the settings cannot be read.
-// `splatnost`: the batch's due date, which the invoices' own are compared with. Throws Chyba
+// `splatnost`: the batch's due date, which the invoices' own are compared with. `prubeh`:
+// invoices only, hears how far they got and may stop them (see CtiFaktury). Throws Chyba
 // naming the input; the rows handed over before it stay with the receiver.
 NactenaDavka NactiDavku(const ZdrojDavky& zdroj, const std::optional<std::string>& ucetKlienta,
-                        const Datum& splatnost, PrijemceRadku& prijemce);
+                        const Datum& splatnost, PrijemceRadku& prijemce,
+                        const PrubehFaktur& prubeh = {});
 // The same into a table: where the format allows, the whole file is checked before a row is
 // added.
 NactenaDavka NactiDavku(const ZdrojDavky& zdroj, const std::optional<std::string>& ucetKlienta,
-                        const Datum& splatnost, TabulkaPrikazu& tabulka);
+                        const Datum& splatnost, TabulkaPrikazu& tabulka,
+                        const PrubehFaktur& prubeh = {});
 
 } // namespace halvek

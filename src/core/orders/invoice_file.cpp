@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/files/files.h"
 #include "core/orders/pdf_invoice.h"
+#include "core/orders/qr_image.h"
 #include "core/orders/spayd.h"
 
 namespace halvek {
@@ -12,16 +13,23 @@ namespace {
 // A code is a few hundred characters; a text file of one is small.
 constexpr std::size_t NejvetsiTextKodu = 64 << 10;
 
-} // namespace
-
-FakturaISDOC FakturaZQRPlatby(std::string_view text, const std::string& kdo) {
-    QRPlatba qr = CtiQRPlatbu(text, kdo);
+FakturaISDOC FakturaZPlatby(QRPlatba qr, const std::string& kdo) {
     FakturaISDOC f;
     if (qr.prikaz.radek[PoleCastka - 1].empty()) {
         f.upozorneni.push_back(kdo + ": QR kód platby neuvádí částku; doplňte ji v tabulce.");
     }
     f.prikazy.push_back(std::move(qr.prikaz));
     return f;
+}
+
+} // namespace
+
+FakturaISDOC FakturaZQRPlatby(std::string_view text, const std::string& kdo) {
+    return FakturaZPlatby(CtiQRPlatbu(text, kdo), kdo);
+}
+
+FakturaISDOC FakturaZObrazku(const Obrazek& obrazek, const std::string& kdo) {
+    return FakturaZPlatby(QRPlatbaZObrazku(obrazek, kdo), kdo);
 }
 
 FakturaISDOC CtiFakturu(const std::string& cesta) {

@@ -63,10 +63,16 @@ VyberFaktur SouboryFaktur(const std::vector<std::string>& vstupy) {
     return vyber;
 }
 
-DavkaFaktur CtiFaktury(const VyberFaktur& vyber, const Datum& splatnost, PrijemceRadku& prijemce) {
+DavkaFaktur CtiFaktury(const VyberFaktur& vyber, const Datum& splatnost, PrijemceRadku& prijemce,
+                       const PrubehFaktur& prubeh) {
     DavkaFaktur davka;
     davka.odmitnute = vyber.nenactene;
+    std::size_t hotovo = 0;
     for (const std::string& soubor : vyber.soubory) {
+        if (prubeh && !prubeh(hotovo++, vyber.soubory.size())) {
+            davka.zastaveno = true;
+            return davka;
+        }
         FakturaISDOC f;
         try {
             f = CtiFakturu(soubor);
@@ -98,6 +104,9 @@ DavkaFaktur CtiFaktury(const VyberFaktur& vyber, const Datum& splatnost, Prijemc
             ++davka.prikazu;
             davka.faktury.push_back({soubor, p.splatnost, std::move(p.prijemce)});
         }
+    }
+    if (prubeh) {
+        prubeh(hotovo, vyber.soubory.size());
     }
     return davka;
 }

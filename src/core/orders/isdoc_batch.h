@@ -4,6 +4,7 @@
 #include "core/text/date.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,12 +37,19 @@ struct DavkaFaktur {
         std::string prijemce; // the payee's name, when the invoice gives it
     };
     std::vector<Faktura> faktury;
+    bool zastaveno = false; // the reading was stopped before the last file
 };
+
+// How far the reading got: called before the first file and after each, with the files read and
+// all of them; false stops it before the next file.
+using PrubehFaktur = std::function<bool(std::size_t hotovo, std::size_t celkem)>;
 
 // Reads each invoice (CtiFakturu: ISDOC, PDF, a QR Platba code's text) into its orders (one per
 // payment by transfer); a payment whose own due date is before the batch's `splatnost` draws a
 // warning ("po splatnosti"), and so does an instalment due after it (it would be paid early).
-// Refusals do not stop the others; the entries that were not read are refused first.
-DavkaFaktur CtiFaktury(const VyberFaktur& vyber, const Datum& splatnost, PrijemceRadku& prijemce);
+// Refusals do not stop the others; the entries that were not read are refused first. `prubeh`,
+// when given, hears how far it got and may stop it.
+DavkaFaktur CtiFaktury(const VyberFaktur& vyber, const Datum& splatnost, PrijemceRadku& prijemce,
+                       const PrubehFaktur& prubeh = {});
 
 } // namespace halvek
