@@ -119,6 +119,13 @@ int FiltrFaktury(const QString& cesta) {
     return FiltrISDOC;
 }
 
+// Whether every file is an invoice by its name (.isdoc, .isdocx, .pdf, .spayd).
+bool VsechnyFaktury(const QStringList& cesty) {
+    return std::all_of(cesty.begin(), cesty.end(), [](const QString& c) {
+        return FormatPodlePripony(c.toStdString()) == FormatVstupu::Isdoc;
+    });
+}
+
 // The entry that reads the format, an invoice's by the file.
 int FiltrFormatu(FormatVstupu format, const QString& cesta) {
     if (format == FormatVstupu::Isdoc) {
@@ -1174,7 +1181,9 @@ void Thlavni::Akce_OtevritExecute() {
     const auto vyber = VyberKOtevreni(this, dotaz);
     if (vyber) {
         if (vyber->cesty.size() > 1) {
-            if (vyber->filtr < 0 || FormatyFiltru[vyber->filtr] != FormatVstupu::Isdoc) {
+            // Invoices chosen under another entry (the dialog opens on XML) are read as such.
+            if ((vyber->filtr < 0 || FormatyFiltru[vyber->filtr] != FormatVstupu::Isdoc) &&
+                !VsechnyFaktury(vyber->cesty)) {
                 dialogy().Zprava(this, QStringLiteral("Víc souborů najednou lze otevřít jen "
                                                       "u faktur (ISDOC, PDF). Vyberte jeden "
                                                       "soubor."));

@@ -185,6 +185,51 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // Invoices typed into the real dialog left on its first entry (XML) are read as invoices;
+    // several files that are not all invoices keep the message.
+    void invoicesChosenUnderAnotherEntry() {
+        o_ = std::make_unique<test::OknoSDialogy>(test::OknoSDialogy::Druh::Skutecne);
+        Priprav();
+        ZapisPDF(QStringLiteral("c.pdf"));
+        ZapisPDF(QStringLiteral("d.pdf"), true);
+        QVERIFY(test::ZapisSoubor(Cesta(QStringLiteral("davka.csv")), QByteArray("1\t0800\t1\n")));
+        QString zprava;
+        std::shared_ptr<ModalniOkno> box;
+        // The box a choice may bring is watched for once the file dialog is up.
+        auto vyber = [&](const QString& soubory, bool sezpravou) {
+            auto o = VModalnimOkne([&, soubory, sezpravou](QWidget* w) {
+                auto* jmeno = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(jmeno);
+                if (sezpravou) {
+                    box = VModalnimOkne([&](QWidget* b) {
+                        zprava = qobject_cast<QMessageBox*>(b)->text();
+                        Klavesa(Qt::Key_Return);
+                    });
+                }
+                jmeno->setFocus(Qt::TabFocusReason);
+                test::Napis(soubory.arg(slozka_->path()));
+                Klavesa(Qt::Key_Return);
+            });
+            Okno().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&Okno()));
+            Okno().Grid1()->setFocus();
+            Klavesa(Qt::Key_O, Qt::ControlModifier);
+            test::PrestanCekat(o);
+            QVERIFY(o->ukazano);
+        };
+        vyber(QStringLiteral("\"%1/c.pdf\" \"%1/d.pdf\""), false);
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));
+        QCOMPARE(Bunka(1, PoleCisloUctu), QStringLiteral("1234567899"));
+
+        vyber(QStringLiteral("\"%1/c.pdf\" \"%1/davka.csv\""), true);
+        QVERIFY(box);
+        test::PrestanCekat(box);
+        QVERIFY2(zprava.startsWith(QStringLiteral("Víc souborů najednou lze otevřít jen u faktur")),
+                 qPrintable(zprava));
+        QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2")); // the table as it was
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     // A folder of PDFs dropped: an order from each, a damaged one named; a single PDF dropped
     // replaces the table with its order.
     void droppedFolderAndPdf() {
