@@ -10,6 +10,7 @@
 #include "gui/utils.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -151,7 +152,13 @@ void Thistorie::Nacti() {
         // The columns as the converter's --history writes them, without the id.
         const QStringList sloupce = Text(RadekHistorie(davky_[i])).split(QLatin1Char('\t'));
         for (int s = 1; s < sloupce.size() && s <= TW_Davky->columnCount(); ++s) {
-            auto* polozka = new QTableWidgetItem(sloupce[s]);
+            // The time and the total as the window writes them elsewhere.
+            const QDateTime cas = QDateTime::fromString(Text(davky_[i].cas), Qt::ISODate);
+            const QString text = s == 1 && cas.isValid()
+                                     ? cas.toString(QStringLiteral("d. M. yyyy H:mm"))
+                                 : s == 6 ? Kc(davky_[i].celkem)
+                                          : sloupce[s];
+            auto* polozka = new QTableWidgetItem(text);
             if (s == 5 || s == 6) {
                 polozka->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }

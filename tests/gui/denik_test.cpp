@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -319,6 +320,12 @@ private slots:
         t_->Spust("Akce_HistorieDavek");
         QVERIFY(okno->ukazano);
         QVERIFY(!okno->zustalo); // opening the batch closed it
+        // Saved at, as the window writes a time: "18. 12. 2026 9:33".
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^\\d{1,2}\\. \\d{1,2}\\. \\d{4} \\d{1,2}:\\d{2}$"))
+                .match(radky.value(0))
+                .hasMatch(),
+            qPrintable(radky.value(0)));
         QCOMPARE(radky.mid(1),
                  (QStringList{QStringLiteral("druha.abo"), QStringLiteral("platby"),
                               QStringLiteral("10. 12. 2026"), QStringLiteral("1 příkaz"),
