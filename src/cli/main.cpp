@@ -265,12 +265,12 @@ std::optional<PredemNacteno> NactiPredem(const Volby& v, const NastaveniProgramu
 // them; exit 1 when the export would refuse it.
 int VypisKontrolu(const TabulkaPrikazu& tabulka, const Nastaveni& nastaveni,
                   const std::string& cestaNastaveni, const Datum& datum, const SeznamBank& banky,
-                  std::size_t chybyVstupu) {
+                  std::size_t chybyVstupu, const std::vector<ZdrojPrikazu>& zdroje) {
     std::size_t chyby = chybyVstupu;
     std::string text; // one write: standard error is unbuffered
     const VolbyDeniku denik = DenikBehu(cestaNastaveni).value_or(VolbyDeniku{});
     const KontrolaSDenikem kontrola =
-        ZkontrolujDavkuSDenikem(tabulka, nastaveni, datum, Dnes(), banky, denik);
+        ZkontrolujDavkuSDenikem(tabulka, nastaveni, datum, Dnes(), banky, denik, zdroje);
     for (const Nalez& n : kontrola.nalezy) {
         PridejRadek(text, "", PopisNalezu(n));
         chyby += n.zavaznost == Zavaznost::Chyba;
@@ -341,8 +341,11 @@ int Zkontroluj(Beh& b) {
     if (const auto kod = b.PoCteni()) {
         return *kod;
     }
+    const std::vector<ZdrojPrikazu> zdroje = b.predem && b.predem->davka.faktury
+                                                 ? ZdrojeFaktur(*b.predem->davka.faktury)
+                                                 : std::vector<ZdrojPrikazu>();
     return VypisKontrolu(tabulka, b.np.nastaveni, b.np.cesta, b.datum, b.banky.seznam,
-                         b.predem ? b.predem->chyby : 0);
+                         b.predem ? b.predem->chyby : 0, zdroje);
 }
 
 // Settings that cannot be read: the input is still read, so that its errors come first.
@@ -407,9 +410,7 @@ VolbyExportu VolbyPrevodu(const Beh& b, std::string& text, std::optional<int>& k
         volby.denik->zaznamenat = !b.v.bezZaznamu;
     }
     if (b.predem && b.predem->davka.faktury) {
-        for (const auto& f : b.predem->davka.faktury->faktury) {
-            volby.zdroje.push_back({f.soubor, {}, {}});
-        }
+        volby.zdroje = ZdrojeFaktur(*b.predem->davka.faktury);
     }
     return volby;
 }

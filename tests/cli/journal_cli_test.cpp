@@ -191,3 +191,28 @@ TEST_F(DenikPrevodniku, StatementMatchedBack) {
 }
 
 } // namespace
+
+// The same invoice (its number and who issued it) exported before is a warning even when its
+// amount changed since; the orders' own comparison would not find it.
+TEST_F(DenikPrevodniku, SameInvoiceWithAnotherAmountIsWarned) {
+    std::string faktura = Precti(HALVEK_TEST_DATA "/isdoc/faktura_ucet.isdoc");
+    Zapis(slozka_.Cesta("f.isdoc"), faktura);
+    auto v = Spust({"-s", "klient.ini", "-d", ZaTyden, "-o", "davka.abo", "f.isdoc"});
+    ASSERT_EQ(v.kod, 0) << v.chyby;
+
+    for (const char* castka : {"<PayableAmount>12100.5<", "<PaidAmount>12100.5<"}) {
+        const auto kde = faktura.find(castka);
+        ASSERT_NE(kde, std::string::npos) << castka;
+        faktura.replace(faktura.find("12100.5", kde), 7, "12000.0");
+    }
+    Zapis(slozka_.Cesta("f2.isdoc"), faktura);
+    v = Spust({"-s", "klient.ini", "-d", ZaTyden, "--check", "f2.isdoc"});
+    EXPECT_EQ(v.kod, 0) << v.chyby;
+    EXPECT_NE(v.chyby.find("faktura FV2025-0147 od Kovárna"), std::string::npos) << v.chyby;
+    EXPECT_NE(
+        v.chyby.find("zaplacena už " + halvek::CeskeDatum(halvek::Dnes()) + " v dávce davka.abo"),
+        std::string::npos)
+        << v.chyby;
+    v = Spust({"-s", "klient.ini", "-d", ZaTyden, "-o", "znovu.abo", "--strict", "f2.isdoc"});
+    EXPECT_EQ(v.kod, 1) << v.chyby;
+}

@@ -14,6 +14,15 @@
 
 namespace halvek {
 
+std::vector<ZdrojPrikazu> ZdrojeFaktur(const DavkaFaktur& davka) {
+    std::vector<ZdrojPrikazu> zdroje;
+    zdroje.reserve(davka.faktury.size());
+    for (const DavkaFaktur::Faktura& f : davka.faktury) {
+        zdroje.push_back({f.soubor, f.cislo, f.prijemce});
+    }
+    return zdroje;
+}
+
 VolbyDeniku DenikPodleNastaveni(const std::string& cestaNastaveni) {
     NastaveniDeniku n;
     try {

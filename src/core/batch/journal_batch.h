@@ -7,6 +7,7 @@
 #include "core/journal/journal_export.h"
 #include "core/journal/reconcile.h"
 #include "core/model/order_table.h"
+#include "core/orders/isdoc_batch.h"
 #include "core/text/date.h"
 
 #include <cstddef>
@@ -30,6 +31,10 @@ struct VolbyDeniku {
 // The journal the settings file names in [Denik] (Soubor, DnuZaplacenoDrive), or the default
 // beside it. Never throws: settings that cannot be read give the defaults.
 VolbyDeniku DenikPodleNastaveni(const std::string& cestaNastaveni);
+
+// Each invoice order's source as the journal keeps it: the file, the invoice's number and who
+// issued it, so the same invoice paid again is found even with another amount.
+std::vector<ZdrojPrikazu> ZdrojeFaktur(const DavkaFaktur& davka);
 
 // The journal of this run: the one the settings name, or the file the environment's HALVEK_DENIK
 // names; "-" there: none (nothing checked against it, nothing recorded), for runs that must not

@@ -102,7 +102,8 @@ DavkaFaktur CtiFaktury(const VyberFaktur& vyber, const Datum& splatnost, Prijemc
             }
             prijemce.Radek(p.radek);
             ++davka.prikazu;
-            davka.faktury.push_back({soubor, p.splatnost, std::move(p.prijemce)});
+            davka.faktury.push_back(
+                {soubor, p.splatnost, std::move(p.prijemce), std::move(p.cislo)});
         }
     }
     if (prubeh) {

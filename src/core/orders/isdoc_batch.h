@@ -35,6 +35,7 @@ struct DavkaFaktur {
         std::string soubor;
         std::optional<Datum> splatnost;
         std::string prijemce; // the payee's name, when the invoice gives it
+        std::string cislo;    // the invoice's number, when it gives it
     };
     std::vector<Faktura> faktury;
     bool zastaveno = false; // the reading was stopped before the last file

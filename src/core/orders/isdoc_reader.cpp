@@ -595,6 +595,7 @@ FakturaISDOC FakturaZDokumentu(std::string_view d, const std::string& kdo) {
         radek[PoleZprava - 1] = zprava;
         prikaz.splatnost = CtiSplatnost(p.udaje[Splatnost]);
         prikaz.prijemce = JednimRadkem(s.udaje[Dodavatel]);
+        prikaz.cislo = cislo;
         prevodem += halerePlatby;
         vysledek.prikazy.push_back(std::move(prikaz));
     }

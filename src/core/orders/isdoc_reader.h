@@ -17,6 +17,7 @@ struct PrikazFaktury {
     RadekPrikazu radek;
     std::optional<Datum> splatnost;
     std::string prijemce; // the payee's name, for the summary; empty when not given
+    std::string cislo;    // the invoice's number, empty when not given
 };
 
 // What one ISDOC invoice (.isdoc, or the .isdoc inside an .isdocx) gives the batch: an order
