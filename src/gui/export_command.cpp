@@ -40,6 +40,7 @@ bool ExportujDoNahledu(QWidget* rodic, const PodkladExportu& p, int prodleva,
         // The preview warns of orders paid before; only a save records the batch.
         volby.denik = p.denik;
         volby.denik->zaznamenat = false;
+        volby.zdroje = p.zdroje;
     }
     volby.prijato = [&prubeh] {
         if (prubeh) {
@@ -81,6 +82,7 @@ UlozeneCasti UlozPoCastech(const PodkladExportu& p, const std::string& cesta, st
     volby.souborABO = p.souborABO;
     volby.upozorneni = [](std::string_view) {};
     volby.denik = p.denik;
+    volby.zdroje = p.zdroje;
     const VysledekExportu v =
         ExportujDavku(RadkyTabulky(p.tabulka), p.nastaveni, p.splatnost, Dnes(), p.banky, volby);
     if (v.odmitnuti) {
@@ -103,7 +105,7 @@ std::optional<std::string> ZaznamenejUlozeny(const PodkladExportu& p, const std:
     const ZaznamExportu z =
         upraveno ? ZaznamenejSouboryABO(p.denik->cesta, {cesta}, p.nastaveni, p.splatnost)
                  : ZaznamenejUlozenouDavku(p.denik->cesta, {cesta}, p.nastaveni, p.splatnost,
-                                           PrikazyDeniku(p.tabulka));
+                                           PrikazyDeniku(p.tabulka, p.zdroje));
     return z.zprava;
 }
 

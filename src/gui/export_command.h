@@ -34,6 +34,8 @@ struct PodkladExportu {
     // The journal of exported batches: the preview warns of orders paid before, a saved batch
     // is recorded. None: neither.
     std::optional<VolbyDeniku> denik;
+    // Each row's invoice, for the journal: empty when none is known.
+    std::vector<ZdrojPrikazu> zdroje = {};
 };
 
 // The batch exported in memory, handed to `pripravNahled` while the wait cursor and the progress

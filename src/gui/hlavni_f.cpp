@@ -243,7 +243,8 @@ void Thlavni::ZkontrolujSDenikem() {
                 denik_ = std::make_unique<DenikDavek>(volby->cesta, m);
             }
             if (denik_) {
-                nalezy = ZaplacenoDriveTabulky(*denik_, model_->Tabulka(), {}, Dnes(), volby->dni);
+                nalezy = ZaplacenoDriveTabulky(*denik_, model_->Tabulka(), model_->ZdrojeRadku(),
+                                               Dnes(), volby->dni);
             }
         } catch (const std::bad_alloc&) {
             denik_.reset();
@@ -982,15 +983,13 @@ QStringList ZpravyFaktur(const DavkaFaktur& davka, const std::optional<std::stri
     return zpravy;
 }
 
-// Each order's invoice and its due date, where the invoice has one.
+// Each order's invoice: its file, due date, number and who issued it.
 std::vector<std::optional<ModelTabulky::Faktura>> SplatnostiFaktur(const DavkaFaktur& davka) {
     std::vector<std::optional<ModelTabulky::Faktura>> splatnosti;
     for (const DavkaFaktur::Faktura& f : davka.faktury) {
-        splatnosti.push_back(
-            f.splatnost ? std::optional<ModelTabulky::Faktura>(ModelTabulky::Faktura{
-                              QFileInfo(QString::fromStdString(f.soubor)).fileName().toStdString(),
-                              *f.splatnost})
-                        : std::nullopt);
+        splatnosti.push_back(ModelTabulky::Faktura{
+            QFileInfo(QString::fromStdString(f.soubor)).fileName().toStdString(), f.splatnost,
+            f.cislo, f.prijemce});
     }
     return splatnosti;
 }
@@ -1387,10 +1386,8 @@ bool Thlavni::VlozQRPlatbu(std::size_t kam) {
     // The invoice's due date kept beside its order, as for an invoice opened.
     std::vector<std::optional<ModelTabulky::Faktura>> splatnosti;
     for (const PrikazFaktury& p : f.prikazy) {
-        splatnosti.push_back(
-            p.splatnost ? std::optional<ModelTabulky::Faktura>(ModelTabulky::Faktura{
-                              p.prijemce.empty() ? "ze schránky" : p.prijemce, *p.splatnost})
-                        : std::nullopt);
+        splatnosti.push_back(ModelTabulky::Faktura{p.prijemce.empty() ? "ze schránky" : p.prijemce,
+                                                   p.splatnost, p.cislo, p.prijemce});
     }
     VlozRadkyJakoKrok(kam, std::move(nove), QStringLiteral("Vložení QR platby"));
     model_->PridejFaktury(model_->Tabulka(), kam, splatnosti);
@@ -1560,9 +1557,13 @@ void Thlavni::Akce_NastaveniExecute() {
 PodkladExportu Thlavni::PodkladDavky() {
     datum_->interpretText(); // a date still being typed counts
     const QDate d = datum_->date();
-    return {
-        model_->Tabulka(),           nastaveni,  Datum{d.year(), d.month(), d.day()}, banky_.seznam,
-        dokument_->BankovniSoubor(), DenikOkna()};
+    return {model_->Tabulka(),
+            nastaveni,
+            Datum{d.year(), d.month(), d.day()},
+            banky_.seznam,
+            dokument_->BankovniSoubor(),
+            DenikOkna(),
+            model_->ZdrojeRadku()};
 }
 
 void Thlavni::Akce_ExportABOExecute() {

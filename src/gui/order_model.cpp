@@ -120,11 +120,26 @@ std::optional<std::string> ModelTabulky::PoSplatnosti(std::size_t radek) const {
         return std::nullopt;
     }
     const auto f = faktury_.find(KlicFaktury(tabulka_.Pohled(radek)));
-    if (f == faktury_.end() || !(f->second.splatnost < datumDavky_)) {
+    if (f == faktury_.end() || !f->second.splatnost || !(*f->second.splatnost < datumDavky_)) {
         return std::nullopt;
     }
     return "faktura „" + f->second.soubor + "“ je po splatnosti: byla splatná " +
-           CeskeDatum(f->second.splatnost) + ", dávka má datum " + CeskeDatum(datumDavky_) + ".";
+           CeskeDatum(*f->second.splatnost) + ", dávka má datum " + CeskeDatum(datumDavky_) + ".";
+}
+
+std::vector<ZdrojPrikazu> ModelTabulky::ZdrojeRadku() const {
+    std::vector<ZdrojPrikazu> zdroje;
+    if (faktury_.empty()) {
+        return zdroje;
+    }
+    zdroje.resize(tabulka_.PocetRadku());
+    for (std::size_t i = 0; i < tabulka_.PocetRadku(); ++i) {
+        const auto f = faktury_.find(KlicFaktury(tabulka_.Pohled(i)));
+        if (f != faktury_.end()) {
+            zdroje[i] = {f->second.soubor, f->second.cislo, f->second.dodavatel};
+        }
+    }
+    return zdroje;
 }
 
 std::vector<std::size_t> ModelTabulky::RadkyPoSplatnosti() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/checks/table_marks.h"
+#include "core/journal/journal_export.h"
 #include "core/model/order_table.h"
 #include "core/text/amount_hellers.h"
 #include "core/text/date.h"
@@ -67,11 +68,16 @@ public:
     // longer its invoice's. Cleared with the table.
     struct Faktura {
         std::string soubor;
-        Datum splatnost;
+        std::optional<Datum> splatnost;
+        std::string cislo;     // the invoice's number, when it gives it
+        std::string dodavatel; // who issued it, when it says
     };
     void PridejFaktury(const TabulkaPrikazu& radky, std::size_t od,
                        const std::vector<std::optional<Faktura>>& faktury);
     void NastavDatumDavky(const Datum& datum);
+    // Each row's invoice as the journal takes it (empty when the table has no invoices), so the
+    // same invoice paid before is found even with another amount.
+    std::vector<ZdrojPrikazu> ZdrojeRadku() const;
     // Why the row's invoice is overdue, or nothing.
     std::optional<std::string> PoSplatnosti(std::size_t radek) const;
     // The rows whose invoice is overdue, rising.

@@ -110,6 +110,35 @@ private slots:
         qputenv("HALVEK_DENIK", "-");
     }
 
+    // An invoice saved is recorded with its number and issuer: the same invoice opened again
+    // with another amount is still marked, the tip naming the invoice and the batch.
+    void sameInvoiceWithAnotherAmountIsMarked() {
+        Priprav();
+        QByteArray faktura = PrectiSoubor(Data + QStringLiteral("/isdoc/faktura_ucet.isdoc"));
+        QVERIFY(test::ZapisSoubor(Cesta("f.isdoc"), faktura));
+        Dialogy().odpovedi.push_back(VybranySoubor{Cesta("f.isdoc"), 3});
+        t_->Spust("Akce_Otevrit");
+        QCOMPARE(Okno().Model().rowCount(), 1);
+        UlozABO(Cesta("davka.abo"));
+        QCOMPARE(HistorieDavek(Denik()).size(), std::size_t{1});
+
+        faktura.replace("12100.5</PayableAmount>", "12000.0</PayableAmount>");
+        faktura.replace("12100.5</PaidAmount>", "12000.0</PaidAmount>");
+        QVERIFY(test::ZapisSoubor(Cesta("f2.isdoc"), faktura));
+        Dialogy().odpovedi.push_back(VybranySoubor{Cesta("f2.isdoc"), 3});
+        t_->Spust("Akce_Otevrit");
+        const ModelTabulky& m = Okno().Model();
+        QCOMPARE(m.Tabulka().Pole(0, PoleCastka), std::string_view("12000,00"));
+        QTRY_COMPARE(m.PocetZaplacenoDrive(), std::size_t{1});
+        QString tipy;
+        for (int p = 0; p < PocetPoli; ++p) {
+            tipy += m.index(0, p).data(Qt::ToolTipRole).toString() + u'\n';
+        }
+        QVERIFY2(tipy.contains(QStringLiteral("Faktura FV2025-0147 od Kovárna")) &&
+                     tipy.contains(QStringLiteral("v dávce davka.abo")),
+                 qPrintable(tipy));
+    }
+
     // The file saved is recorded; the same orders are then marked as paid before, in amber, the
     // tip naming the batch, and counted; an order edited to another amount is no longer.
     void saveRecordsAndMarksPaidBefore() {
