@@ -1,4 +1,5 @@
 #include "core/text/cp1250.h"
+#include "core/text/message_text.h"
 #include "core/text/text_decoding.h"
 #include "core/text/utf8.h"
 
@@ -125,3 +126,28 @@ TEST(Utf8, CountsAndCutsCharacters) {
 }
 
 } // namespace
+
+// Quoted texts show control characters and broken UTF-8 by their codes; a letter, however it is
+// led, stays as it is.
+TEST(BezRidicichZnaku, CodesOnlyWhatIsNoPrintableCharacter) {
+    const struct {
+        std::string vstup, vystup;
+    } pripady[] = {
+        {"Příliš žluťoučký kůň", "Příliš žluťoučký kůň"},
+        {"a\x01"
+         "b\x7F",
+         "a\\x01b\\x7F"},
+        {"\xC2\x85", "\\u0085"},                  // NEL: a control character of two bytes
+        {"\xC2\xA0\xDF\xBF", "\xC2\xA0\xDF\xBF"}, // no-break space, U+07FF
+        {"x\xC3", "x\\xC3"},                      // a letter cut off at the end
+        {"\xC3"
+         "a\xC4",
+         "\\xC3"
+         "a\\xC4"},                       // a lead byte without its follower
+        {"\xC0\xAF", "\\xC0\\xAF"},       // an overlong "/"
+        {"\xE2\x80\xA6", "\xE2\x80\xA6"}, // "…"
+    };
+    for (const auto& p : pripady) {
+        EXPECT_EQ(halvek::BezRidicichZnaku(p.vstup), p.vystup) << p.vstup;
+    }
+}
