@@ -25,8 +25,14 @@ inline std::string Uvoz(const std::string& s) {
 
 inline int SpustPrikaz(const std::string& slozka, const std::string& prikaz) {
     // _wsystem, so that Czech letters in an argument reach the program whole.
-    const std::string uplny = "cd /d " + Uvoz(slozka) + " && " + prikaz;
-    return ::_wsystem(halvek::windows::Siroky(uplny).c_str());
+    const std::wstring uplny = halvek::windows::Siroky("cd /d " + Uvoz(slozka) + " && " + prikaz);
+    // -1: cmd.exe itself did not start (Wine under load refused it once); the converter never
+    // ends with -1, so the command runs again.
+    int kod = ::_wsystem(uplny.c_str());
+    for (int pokus = 0; kod == -1 && pokus < 2; ++pokus) {
+        kod = ::_wsystem(uplny.c_str());
+    }
+    return kod;
 }
 #else
 inline const std::string PriponaProgramu;
