@@ -11,6 +11,7 @@
 #include "gui/dialogs.h"
 #include "gui/export_refusal.h"
 #include "gui/exportabo_f.h"
+#include "gui/pdf_file.h"
 #include "gui/utils.h"
 
 #include <QApplication>
@@ -551,48 +552,20 @@ QString UlozPrehledPDF(QWidget* rodic, const PodkladPrehledu& podklad) {
     if (!prehled) {
         return {};
     }
-    DotazNaSoubor dotaz;
-    dotaz.titulek = QStringLiteral("Uložit přehled dávky do PDF");
-    dotaz.filtry = {{QStringLiteral("Dokument PDF"), QStringLiteral("*.pdf")}};
-    dotaz.navrhovanyNazev =
-        QStringLiteral("prehled-") + Text(DatumIso(prehled->splatnost)) + QStringLiteral(".pdf");
-    dotaz.vychoziPripona = QStringLiteral("pdf");
-    const auto vyber = VyberKUlozeni(rodic, dotaz);
-    if (!vyber) {
-        return {};
-    }
-    QString cesta = vyber->cesta;
-    if (!QFileInfo(cesta).fileName().contains(QLatin1Char('.'))) {
-        cesta += QStringLiteral(".pdf");
-    }
-    if (const auto chyba = CilJeCtenySoubor(cesta.toStdString(), podklad.ctene)) {
-        dialogy().Zprava(rodic, Text(*chyba));
-        return {};
-    }
-    QByteArray pdf;
-    {
-        CekaciKurzor kurzor;
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter zapis(&buffer);
-        zapis.setPageLayout(Stranka());
-        zapis.setResolution(600);
-        zapis.setTitle(NazevDokumentu(*prehled));
-        zapis.setCreator(QStringLiteral("Halvek"));
-        if (!VykresliPrehled(*prehled, zapis)) {
-            throw Chyba("Přehled dávky se nepodařilo vytvořit.");
-        }
-    }
-    // Whole or not at all: a failure leaves no part of a file behind.
-    try {
-        ZapisSouborAtomicky(cesta.toStdString(), pdf.toStdString());
-    } catch (const Chyba& e) {
-        dialogy().Zprava(rodic, QStringLiteral("Přehled dávky se neuložil. ") +
-                                    QString::fromUtf8(e.what()));
-        return {};
-    }
-    ZapamatujSlozku(cesta);
-    return cesta;
+    const auto cesta = VyberPDFKUlozeni(
+        rodic, QStringLiteral("Uložit přehled dávky do PDF"),
+        QStringLiteral("prehled-") + Text(DatumIso(prehled->splatnost)) + QStringLiteral(".pdf"),
+        podklad.ctene);
+    const bool ulozeno = cesta && UlozPDF(
+                                      rodic, *cesta, Stranka(), NazevDokumentu(*prehled),
+                                      [&](QPdfWriter& zapis) {
+                                          zapis.setResolution(600);
+                                          if (!VykresliPrehled(*prehled, zapis)) {
+                                              throw Chyba("Přehled dávky se nepodařilo vytvořit.");
+                                          }
+                                      },
+                                      QStringLiteral("Přehled dávky se neuložil."));
+    return ulozeno ? *cesta : QString();
 }
 
 } // namespace halvek::gui

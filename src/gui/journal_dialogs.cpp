@@ -7,6 +7,7 @@
 #include "core/text/czech_plural.h"
 #include "core/text/date.h"
 #include "gui/dialogs.h"
+#include "gui/pdf_file.h"
 #include "gui/utils.h"
 
 #include <QBuffer>
@@ -393,57 +394,34 @@ QString Tparovani::Html() const {
 }
 
 QString Tparovani::UlozPDF() {
-    DotazNaSoubor dotaz;
-    dotaz.titulek = QStringLiteral("Uložit spárování s výpisem do PDF");
-    dotaz.filtry = {{QStringLiteral("Dokument PDF"), QStringLiteral("*.pdf")}};
-    dotaz.navrhovanyNazev = QStringLiteral("parovani-") +
-                            QFileInfo(Text(p_.vysledek.vypis)).completeBaseName() +
-                            QStringLiteral(".pdf");
-    dotaz.vychoziPripona = QStringLiteral("pdf");
-    const auto vyber = VyberKUlozeni(this, dotaz);
-    if (!vyber) {
-        return {};
-    }
-    QString cesta = vyber->cesta;
-    if (!QFileInfo(cesta).fileName().contains(QLatin1Char('.'))) {
-        cesta += QStringLiteral(".pdf");
-    }
-    if (const auto chyba = CilJeCtenySoubor(cesta.toStdString(), ctene)) {
-        dialogy().Zprava(this, Text(*chyba));
+    const auto cesta = VyberPDFKUlozeni(this, QStringLiteral("Uložit spárování s výpisem do PDF"),
+                                        QStringLiteral("parovani-") +
+                                            QFileInfo(Text(p_.vysledek.vypis)).completeBaseName() +
+                                            QStringLiteral(".pdf"),
+                                        ctene);
+    if (!cesta) {
         return {};
     }
     // The statement itself is never overwritten.
-    if (QFileInfo(cesta).absoluteFilePath() ==
+    if (QFileInfo(*cesta).absoluteFilePath() ==
         QFileInfo(Text(p_.vysledek.vypis)).absoluteFilePath()) {
         dialogy().Zprava(this, QStringLiteral("Do souboru „%1“ nelze zapisovat: je to výpis, "
                                               "který se páruje.")
-                                   .arg(QDir::toNativeSeparators(cesta)));
+                                   .arg(QDir::toNativeSeparators(*cesta)));
         return {};
     }
-    QByteArray pdf;
-    {
-        CekaciKurzor kurzor;
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter zapis(&buffer);
-        zapis.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                        QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        zapis.setTitle(windowTitle());
-        zapis.setCreator(QStringLiteral("Halvek"));
-        QTextDocument dokument;
-        dokument.setHtml(Html());
-        dokument.print(&zapis);
-    }
-    // Whole or not at all: a failure leaves no part of a file behind.
-    try {
-        ZapisSouborAtomicky(cesta.toStdString(), pdf.toStdString());
-    } catch (const Chyba& e) {
-        dialogy().Zprava(this,
-                         QStringLiteral("Spárování se neuložilo. ") + QString::fromUtf8(e.what()));
-        return {};
-    }
-    ZapamatujSlozku(cesta);
-    return cesta;
+    const bool ulozeno = gui::UlozPDF(
+        this, *cesta,
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),
+                    QPageLayout::Millimeter),
+        windowTitle(),
+        [this](QPdfWriter& zapis) {
+            QTextDocument dokument;
+            dokument.setHtml(Html());
+            dokument.print(&zapis);
+        },
+        QStringLiteral("Spárování se neuložilo."));
+    return ulozeno ? *cesta : QString();
 }
 
 } // namespace halvek::gui

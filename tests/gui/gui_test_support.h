@@ -12,8 +12,10 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -55,6 +57,17 @@ inline void SkryjVarovaniPlatformy() {
             }
             predchozi(typ, kontext, zprava);
         });
+}
+
+// Data dropped in the middle of the widget as a user's drag brings it; whether the widget took
+// both the drag and the drop.
+inline bool Pust(QWidget* cil, QMimeData& data) {
+    const QPoint kde = cil->rect().center();
+    QDragEnterEvent vstup(kde, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cil, &vstup);
+    QDropEvent pusteni(QPointF(kde), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cil, &pusteni);
+    return vstup.isAccepted() && pusteni.isAccepted();
 }
 
 // A key pressed and released in the widget that has the keyboard focus, as a user presses it.

@@ -699,13 +699,7 @@ private slots:
         dialogy_->volby.push_back(1);
         QMimeData soubor;
         soubor.setUrls({QUrl::fromLocalFile(Data + QStringLiteral("/abo/dva_prikazy.txt"))});
-        QWidget* cil = Prvek<QTableView>("Grid1")->viewport();
-        QDragEnterEvent vstup(cil->rect().center(), Qt::CopyAction, &soubor, Qt::LeftButton,
-                              Qt::NoModifier);
-        QApplication::sendEvent(cil, &vstup);
-        QDropEvent pusteni(QPointF(cil->rect().center()), Qt::CopyAction, &soubor, Qt::LeftButton,
-                           Qt::NoModifier);
-        QApplication::sendEvent(cil, &pusteni);
+        QVERIFY(test::Pust(Prvek<QTableView>("Grid1")->viewport(), soubor));
         QCOMPARE(Pocitadlo(), QStringLiteral("1 z 2"));
         QCOMPARE(dialogy_->otazky.size(), 3);
         QCOMPARE(o.windowTitle(), QStringLiteral("dva_prikazy.txt – Halvek"));

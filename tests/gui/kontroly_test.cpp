@@ -457,15 +457,7 @@ private slots:
             xml, "<?xml version=\"1.0\"?><p><zaznam><CisloUctu>2000145399</CisloUctu>"
                  "<SmerovyKod>0800</SmerovyKod><Castka>12.5</Castka></zaznam>"
                  "<zaznam><CisloUctu>35-2</CisloUctu></zaznam></p>"));
-        auto pust = [&](QMimeData& data) {
-            QWidget* cil = o.Grid1()->viewport();
-            const QPoint kde = cil->rect().center();
-            QDragEnterEvent vstup(kde, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(cil, &vstup);
-            QDropEvent pusteni(QPointF(kde), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(cil, &pusteni);
-            return vstup.isAccepted() && pusteni.isAccepted();
-        };
+        auto pust = [&](QMimeData& data) { return test::Pust(o.Grid1()->viewport(), data); };
         QMimeData soubor;
         soubor.setUrls({QUrl::fromLocalFile(xml)});
         o_->dialogy->volby.push_back(1); // the pasted row is not kept ("Zahodit")

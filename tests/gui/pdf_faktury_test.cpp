@@ -100,15 +100,7 @@ class PdfFakturyTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&Okno()));
     }
 
-    bool Pust(QMimeData& data) {
-        QWidget* cil = Okno().Grid1()->viewport();
-        const QPoint kde = cil->rect().center();
-        QDragEnterEvent vstup(kde, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(cil, &vstup);
-        QDropEvent pusteni(QPointF(kde), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(cil, &pusteni);
-        return vstup.isAccepted() && pusteni.isAccepted();
-    }
+    bool Pust(QMimeData& data) { return test::Pust(Okno().Grid1()->viewport(), data); }
 
 private slots:
     void initTestCase() {

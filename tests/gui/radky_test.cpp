@@ -155,13 +155,7 @@ class RadkyTest : public QObject {
     bool Pust(const QString& text) {
         QMimeData data;
         data.setText(text);
-        QWidget* cil = Grid()->viewport();
-        const QPoint kde = cil->rect().center();
-        QDragEnterEvent vstup(kde, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(cil, &vstup);
-        QDropEvent pusteni(QPointF(kde), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(cil, &pusteni);
-        return vstup.isAccepted() && pusteni.isAccepted();
+        return test::Pust(Grid()->viewport(), data);
     }
 
 private slots:
