@@ -232,7 +232,7 @@ void Thlavni::ZkontrolujSDenikem() {
     if (!volby || volby->cesta.empty() || model_->rowCount() == 0) {
         denik_.reset();
     } else {
-        try {
+        nalezy = NalezyDenikuBezVyjimky(poznamkaDeniku_, [&]() -> std::vector<Nalez> {
             if (denik_ && denik_->Cesta() != volby->cesta) {
                 denik_.reset();
             }
@@ -242,17 +242,12 @@ void Thlavni::ZkontrolujSDenikem() {
                 m.cekaniMs = 250; // the window does not freeze while another program writes
                 denik_ = std::make_unique<DenikDavek>(volby->cesta, m);
             }
-            if (denik_) {
-                nalezy = ZaplacenoDriveTabulky(*denik_, model_->Tabulka(), model_->ZdrojeRadku(),
-                                               Dnes(), volby->dni);
-            }
-        } catch (const std::bad_alloc&) {
-            denik_.reset();
-            poznamkaDeniku_ = "Deník dávek nelze prohledat: nedostatek paměti. Dřívější platby "
-                              "nejsou zkontrolovány.";
-        } catch (const std::exception& e) {
-            denik_.reset();
-            poznamkaDeniku_ = TextChyby(e) + " Dřívější platby nejsou zkontrolovány.";
+            return denik_ ? ZaplacenoDriveTabulky(*denik_, model_->Tabulka(), model_->ZdrojeRadku(),
+                                                  Dnes(), volby->dni)
+                          : std::vector<Nalez>();
+        });
+        if (poznamkaDeniku_) {
+            denik_.reset(); // opened anew at the next check
         }
     }
     model_->NastavZaplacenoDrive(nalezy);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/checks/checks.h"
+#include "core/error.h"
 #include "core/files/files.h"
 #include "core/files/settings.h"
 #include "core/journal/journal.h"
@@ -107,8 +108,23 @@ std::vector<Nalez> UpozorneniZaplacenoDrive(const std::string& cestaDeniku,
 // davka.abo\tplatby\t4. 12. 2026\t3 příkazy\t1234,50 Kč\tzaplacena").
 std::string RadekHistorie(const ZaznamDavky& davka);
 
-// `krok` run with the journal at `cestaDeniku` opened, when there is one; never throws: a journal
-// that cannot be read is said in `poznamka` (cleared first), and nothing is returned.
+// The journal's findings `krok` gives; never throws: a journal that cannot be asked is said in
+// `poznamka` (cleared first), and nothing is returned, so the check goes on without it.
+template <class Krok>
+std::vector<Nalez> NalezyDenikuBezVyjimky(std::optional<std::string>& poznamka, Krok&& krok) {
+    poznamka.reset();
+    try {
+        return krok();
+    } catch (const std::bad_alloc&) {
+        poznamka = "Deník dávek nelze prohledat: nedostatek paměti. Dřívější platby nejsou "
+                   "zkontrolovány.";
+    } catch (const std::exception& e) {
+        poznamka = TextChyby(e) + " Dřívější platby nejsou zkontrolovány.";
+    }
+    return {};
+}
+
+// `krok` run with the journal at `cestaDeniku` opened, when there is one, as above.
 template <class Krok>
 std::vector<Nalez> SDenikemBezVyjimky(const std::string& cestaDeniku,
                                       std::optional<std::string>& poznamka, Krok&& krok) {
@@ -116,16 +132,10 @@ std::vector<Nalez> SDenikemBezVyjimky(const std::string& cestaDeniku,
     if (!SouborExistuje(cestaDeniku)) {
         return {};
     }
-    try {
+    return NalezyDenikuBezVyjimky(poznamka, [&] {
         DenikDavek denik(cestaDeniku);
         return krok(denik);
-    } catch (const std::bad_alloc&) {
-        poznamka = "Deník dávek nelze prohledat: nedostatek paměti. Dřívější platby nejsou "
-                   "zkontrolovány.";
-    } catch (const std::exception& e) {
-        poznamka = std::string(e.what()) + " Dřívější platby nejsou zkontrolovány.";
-    }
-    return {};
+    });
 }
 
 } // namespace halvek
