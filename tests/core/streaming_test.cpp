@@ -22,7 +22,7 @@ using namespace halvek;
 
 namespace {
 
-constexpr std::size_t Kus = std::size_t{1} << 20; // the readers' piece
+constexpr std::size_t Kus = std::size_t{64} << 10; // the readers' piece
 
 Nastaveni Firma() {
     Nastaveni n;
@@ -188,9 +188,9 @@ TEST(Prubezne, TextFileReadInPiecesAgreesWithTheWholeText) {
 
 TEST(Prubezne, JsonAndXmlFilesReadInPiecesAgreeWithTheWholeText) {
     test::DocasnaSlozka d;
-    // A string split across two pieces, and an error far past the first piece: the same rows,
-    // the same message with its line and column.
-    std::string json = "\xEF\xBB\xBF[" + std::string(Kus - 20, ' ') +
+    // A string split across two pieces, and an error past the third piece (the pieces share
+    // one buffer): the same rows, the same message with its line and column.
+    std::string json = "\xEF\xBB\xBF[" + std::string(3 * Kus - 20, ' ') +
                        "{\"CisloUctu\": \"1234567890\", \"Zprava\": \"Příliš žluťoučký kůň\"},\n";
     const std::string platny = json + "{\"Castka\": 12.5}]";
     const std::string neplatny = json + "{\"Castka\": 12.5,}]";

@@ -37,7 +37,7 @@ public:
     void ProKazdy(const std::function<void(std::string_view)>& f);
 
 private:
-    static constexpr std::size_t NejvyseVPameti = std::size_t{1} << 20;
+    static constexpr std::size_t NejvyseVPameti = std::size_t{64} << 10;
     std::string pamet_;
     std::FILE* soubor_ = nullptr;
     bool bezSouboru_ = false; // the system gave no scratch file: all stays in memory

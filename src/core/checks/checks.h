@@ -135,7 +135,8 @@ private:
     static constexpr std::uint64_t Zadny = ~std::uint64_t{0};
     static constexpr std::uint32_t Prazdny = 0;
     static constexpr std::uint32_t Smazany = ~std::uint32_t{0};
-    static constexpr std::size_t VelikostBloku = std::size_t{1} << 16;
+    // Small enough that the last block, zeroed whole, costs few pages beyond the rows in it.
+    static constexpr std::size_t VelikostBloku = std::size_t{1} << 12;
 
     // Each payment's earliest row (+ 1), with the top half of its hash: that half chooses the
     // place and tells nearly all payments apart without reading their rows.

@@ -138,8 +138,8 @@ std::string DoctiCely(CtenySoubor& soubor, std::string_view zacatek) {
 }
 
 namespace {
-// Written to the file in pieces of this size.
-constexpr std::size_t VelikostKusu = std::size_t{1} << 20;
+// Written to the file in pieces of this size; its buffer, made once, costs few fresh pages.
+constexpr std::size_t VelikostKusu = std::size_t{64} << 10;
 } // namespace
 
 AtomickyZapis::AtomickyZapis(const std::string& cesta) : cil_(OtevriCil(cesta)) {}
@@ -158,6 +158,9 @@ void AtomickyZapis::Vyprazdni() {
 
 void AtomickyZapis::Pridej(std::string_view bajty) {
     if (JeZarizeni(*cil_) || buf_.size() + bajty.size() < VelikostKusu) {
+        if (buf_.capacity() < VelikostKusu) {
+            buf_.reserve(VelikostKusu);
+        }
         buf_.append(bajty);
         return;
     }

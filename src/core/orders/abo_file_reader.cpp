@@ -373,7 +373,11 @@ std::optional<std::string> HlaseniSouboruABO(const SouborABO& soubor) {
     }
     std::string text;
     for (const auto& z : soubor.zjisteni) {
-        text += (text.empty() ? "" : "\n") + std::string("Soubor ABO, ") + PopisZjisteni(z);
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += "Soubor ABO, ";
+        text += PopisZjisteni(z);
     }
     if (soubor.vynechanoZjisteni > 0) {
         text += "\n… a " + std::to_string(soubor.vynechanoZjisteni) + " dalších.";

@@ -141,11 +141,16 @@ public:
 
     bool Konec() {
         while (p_ == e_) {
+            // Counted before the next piece is asked for: a file's pieces share one buffer.
+            const std::size_t radku = radku_;
+            const std::size_t sloupec = sloupec_;
+            Spocitej(kus_, e_);
             const std::string_view kus = dalsi_();
             if (kus.empty()) {
+                radku_ = radku; // the last piece stays the one being read
+                sloupec_ = sloupec;
                 return true;
             }
-            Spocitej(kus_, e_);
             p_ = kus.data();
             e_ = p_ + kus.size();
             kus_ = p_;

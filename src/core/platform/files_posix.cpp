@@ -49,8 +49,9 @@ private:
     int fd_;
 };
 
-// Files are read in pieces of this size.
-constexpr std::size_t VelikostBloku = std::size_t{1} << 20;
+// Files are read in pieces of this size: small enough that its buffer costs few fresh pages
+// (each a fault of the system's), large enough that the calls are few.
+constexpr std::size_t VelikostBloku = std::size_t{64} << 10;
 
 std::string SlozkaSouboru(const std::string& cesta) {
     const auto lomitko = cesta.rfind('/');

@@ -103,8 +103,9 @@ private:
     HANDLE h_;
 };
 
-// Files are read in pieces of this size.
-constexpr std::size_t VelikostBloku = std::size_t{1} << 20;
+// Files are read in pieces of this size: small enough that its buffer costs few fresh pages
+// (each a fault of the system's), large enough that the calls are few.
+constexpr std::size_t VelikostBloku = std::size_t{64} << 10;
 
 bool JeSlozka(const std::wstring& cesta) {
     const DWORD atributy = ::GetFileAttributesW(cesta.c_str());
