@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -149,5 +151,18 @@ TEST(BezRidicichZnaku, CodesOnlyWhatIsNoPrintableCharacter) {
     };
     for (const auto& p : pripady) {
         EXPECT_EQ(halvek::BezRidicichZnaku(p.vstup), p.vystup) << p.vstup;
+    }
+    // Long texts are looked at eight bytes at once: each byte at the edges of the printable
+    // ones, at every place of two such words and the byte after them.
+    for (std::size_t i = 0; i < 17; ++i) {
+        for (const int b : {0x00, 0x1F, 0x20, 0x7E, 0x7F, 0x80, 0xC3, 0xFF}) {
+            std::string vstup(17, 'a');
+            vstup[i] = static_cast<char>(b);
+            char kod[8];
+            std::snprintf(kod, sizeof kod, "\\x%02X", b);
+            const std::string vystup =
+                b >= 0x20 && b < 0x7F ? vstup : vstup.substr(0, i) + kod + vstup.substr(i + 1);
+            EXPECT_EQ(halvek::BezRidicichZnaku(vstup), vystup) << i << " " << b;
+        }
     }
 }

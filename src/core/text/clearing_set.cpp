@@ -275,7 +275,10 @@ ZtratyZpravy NajdiZtratyZpravy(std::string_view text) {
     }
     // One walk gives the losses and the length the cut meets.
     Projdi(text, [&](std::string_view puvodni, std::string_view zapsany, Osud osud) {
-        z.znaku += PocetZnaku(zapsany);
+        // What is written is one character or a few of well-formed UTF-8: its lead bytes.
+        for (const char c : zapsany) {
+            z.znaku += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        }
         if (osud == Osud::Ztraceny) {
             PridejJednou(z.mimoClearing, puvodni);
             return;

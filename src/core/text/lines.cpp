@@ -1,5 +1,7 @@
 #include "core/text/lines.h"
 
+#include <cstring>
+
 namespace halvek {
 
 bool CteckaRadku::Dalsi(std::string_view& radek) {
@@ -7,11 +9,17 @@ bool CteckaRadku::Dalsi(std::string_view& radek) {
         return false;
     }
     const std::size_t zacatek = pozice_;
-    std::size_t i = zacatek;
-    while (i < text_.size() && text_[i] != '\r' && text_[i] != '\n') {
-        ++i;
+    // The line ends at its first LF or CR; the library's search goes many bytes a step.
+    const char* od = text_.data() + zacatek;
+    std::size_t delka = text_.size() - zacatek;
+    if (const void* lf = std::memchr(od, '\n', delka)) {
+        delka = static_cast<std::size_t>(static_cast<const char*>(lf) - od);
     }
-    radek = text_.substr(zacatek, i - zacatek);
+    if (const void* cr = std::memchr(od, '\r', delka)) {
+        delka = static_cast<std::size_t>(static_cast<const char*>(cr) - od);
+    }
+    std::size_t i = zacatek + delka;
+    radek = text_.substr(zacatek, delka);
     if (i < text_.size()) {
         i += (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ? 2 : 1;
     }

@@ -14,6 +14,12 @@ void PridejBezRidicich(std::string& cil, std::string_view text) {
             ++i;
             continue;
         }
+        // A letter of two bytes past the C1 controls (U+00C0 to U+07FF): Czech, mostly.
+        if (b >= 0xC3 && b <= 0xDF && i + 1 < text.size() &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+            i += 2;
+            continue;
+        }
         char32_t znak = 0;
         const std::size_t delka = b < 0x80 ? 1 : CtiZnak(text, i, znak);
         const bool neplatny = b >= 0x80 && znak == NahradniZnak && delka == 1;
