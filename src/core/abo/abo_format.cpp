@@ -24,10 +24,10 @@ using namespace pole;
 
 // The message field: the message for the payee, for the sender ("|" before it), or both; at
 // a bank that reads the payee's message after "AV:", that alone, and nothing for no message.
-template <bool ProSoubor>
-char* ZapisZpravuPolozky(char* cil, const TINI& ini, std::string_view zprava) {
+template <bool ProSoubor> char* ZapisZpravuPolozky(char* cil, const TINI& ini, const TPolozka& p) {
     std::string vClearingu;
-    zprava = VeZnacichClearingu(zprava, vClearingu);
+    const std::string_view zprava =
+        p.ZpravaVClearingu ? p.Zprava : VeZnacichClearingu(p.Zprava, vClearingu);
     if (PravidlaProKod(ini.SmerovyKod).zpravaPoAV) {
         if (!ini.ZpravaProPrijemce) {
             return cil;
@@ -92,7 +92,7 @@ template <bool ProSoubor> std::size_t RozsahRadku(const TPolozka& p) {
 template <bool ProSoubor> char* ZapisRadekPolozky(char* radek, const TINI& ini, const TPolozka& p) {
     char* konec = ZapisPevnaPole(radek, radek + PosunHaleru<ProSoubor>, p);
     if (!ProSoubor) {
-        konec = ZapisZpravuPolozky<false>(konec, ini, p.Zprava);
+        konec = ZapisZpravuPolozky<false>(konec, ini, p);
         // One character for one, so every field keeps its width.
         NahradRidiciZnaky(radek, konec);
         return konec;
@@ -100,7 +100,7 @@ template <bool ProSoubor> char* ZapisRadekPolozky(char* radek, const TINI& ini, 
     NahradRidiciZnaky(radek, konec);
     // In place: a character of several bytes becomes one.
     konec = ZapisCp1250(radek, std::string_view(radek, static_cast<std::size_t>(konec - radek)));
-    return ZapisZpravuPolozky<true>(konec, ini, p.Zprava);
+    return ZapisZpravuPolozky<true>(konec, ini, p);
 }
 
 std::string RadekPolozky(const TINI& ini, const TPolozka& p) {

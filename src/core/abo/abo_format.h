@@ -25,6 +25,8 @@ struct TPolozka {
     std::string_view KonstantniSymbol;
     std::string_view SpecifickySymbol;
     std::string_view Zprava;
+    // Known to hold only what the clearing carries (the check has read it): not looked at again.
+    bool ZpravaVClearingu = false;
 };
 
 // The fields' rules (FormatujUcet, ZapsanaZprava, …) are those of abo_fields.h.

@@ -103,9 +103,11 @@ void PridejRadek(std::string& bajty, std::string_view radek) {
 } // namespace
 
 void PridejPolozkuABO(std::string& cil, const Nastaveni& nastaveni, const PohledRadku& r,
-                      std::int64_t halere) {
+                      const VysledekRadku& v) {
     TextyPolozky t;
-    PridejRadekPolozkyCp1250(cil, nastaveni, PolozkaRadku(r, t, halere));
+    TPolozka p = PolozkaRadku(r, t, v.halere);
+    p.ZpravaVClearingu = v.zpravaBezZtrat;
+    PridejRadekPolozkyCp1250(cil, nastaveni, p);
 }
 
 std::string BajtyJednohoPrikazu(const Nastaveni& nastaveni, const Datum& datum,

@@ -56,10 +56,11 @@ private:
 // every line, no byte-order mark.
 std::string BajtySouboruABO(std::string_view text);
 
-// The item line of a row that passed the checks, in the file's bytes; `halere` is the amount the
-// check read from it, so the line carries what the header's total counts.
+// The item line of a row that passed the checks, in the file's bytes, with what the check read
+// of it: its amount in hellers, so the line carries what the header's total counts, and whether
+// its message keeps every character.
 void PridejPolozkuABO(std::string& cil, const Nastaveni& nastaveni, const PohledRadku& r,
-                      std::int64_t halere);
+                      const VysledekRadku& v);
 
 // The file's bytes of a batch of one order, which has a layout of its own.
 std::string BajtyJednohoPrikazu(const Nastaveni& nastaveni, const Datum& datum,

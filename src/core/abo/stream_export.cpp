@@ -138,7 +138,7 @@ void PrubeznyExport::Radek(const PohledRadku& r) {
         for (std::size_t i = 0; i < r.size(); ++i) {
             (*prvni_)[i] = r[i];
         }
-        halerePrvniho_ = v.halere;
+        prvniCteni_ = v;
         return;
     }
     if (prvni_) {
@@ -146,14 +146,14 @@ void PrubeznyExport::Radek(const PohledRadku& r) {
         const std::string hlavicka = RamecABO(nastaveni_, datum_, 0, true);
         delkaHlavicky_ = hlavicka.size();
         bajty_ += hlavicka;
-        ZapisPolozku(Pohled(*prvni_), halerePrvniho_);
+        ZapisPolozku(Pohled(*prvni_), prvniCteni_);
         prvni_.reset();
     }
-    ZapisPolozku(r, v.halere);
+    ZapisPolozku(r, v);
 }
 
-void PrubeznyExport::ZapisPolozku(const PohledRadku& r, std::int64_t halere) {
-    PridejPolozkuABO(bajty_, nastaveni_, r, halere);
+void PrubeznyExport::ZapisPolozku(const PohledRadku& r, const VysledekRadku& v) {
+    PridejPolozkuABO(bajty_, nastaveni_, r, v);
     if (zapis_ && bajty_.size() >= VelikostKusu) {
         Vyprazdni();
     }

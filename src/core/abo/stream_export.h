@@ -102,7 +102,7 @@ public:
 
 private:
     void Otevri();
-    void ZapisPolozku(const PohledRadku& r, std::int64_t halere);
+    void ZapisPolozku(const PohledRadku& r, const VysledekRadku& v);
     void Vyprazdni();
     // The current file's lines around its items; with no file, all its bytes.
     std::string DopisCast();
@@ -125,7 +125,7 @@ private:
     KontrolaExportu kontrola_;
     std::optional<ChybaExportu> chybaPredem_;
     std::optional<RadekPrikazu> prvni_; // a file of one order has a layout of its own
-    std::int64_t halerePrvniho_ = 0;
+    VysledekRadku prvniCteni_;          // what the check read of the first row, held with it
     OdkladaneRadky upozorneni_;
     std::size_t nejvyseUpozorneni_ = static_cast<std::size_t>(-1);
     std::size_t vynechano_ = 0; // the rows' warnings beyond those kept

@@ -264,8 +264,9 @@ std::string ProcSeZpravaMeni(const ZtratyZpravy& ztraty, bool dlouha) {
 }
 
 // `overitKod` when the row's bank code fits the file, `overitCastku` when the amount does.
-// Without `sTexty` the findings carry no words, for who needs only where they are.
-void UpozorneniPoli(const PohledRadku& r, std::size_t zaznam, const SeznamBank& banky,
+// Without `sTexty` the findings carry no words, for who needs only where they are. Returns
+// whether the message keeps every character, which the writer need not ask again.
+bool UpozorneniPoli(const PohledRadku& r, std::size_t zaznam, const SeznamBank& banky,
                     const CteniRadku& cteni, bool overitKod, bool overitCastku,
                     std::vector<Nalez>& nalezy, bool sTexty) {
     const std::string_view kod = cteni.kod;
@@ -316,6 +317,7 @@ void UpozorneniPoli(const PohledRadku& r, std::size_t zaznam, const SeznamBank& 
                          ". Tečka před třemi číslicemi bývá i oddělovač tisíců. Zkontrolujte ji."
                    : std::string()));
     }
+    return bezZtrat;
 }
 
 std::uint64_t Promichej(std::uint64_t x) {
@@ -522,8 +524,8 @@ VysledekRadku ZkontrolujRadek(const PohledRadku& r, std::size_t zaznam, const Se
             nalezy.push_back(std::move(*n));
         }
     }
-    UpozorneniPoli(r, zaznam, banky, cteni, !chybaPole[PoleSmerovyKod], !chybaPole[PoleCastka],
-                   nalezy, sTexty);
+    v.zpravaBezZtrat = UpozorneniPoli(r, zaznam, banky, cteni, !chybaPole[PoleSmerovyKod],
+                                      !chybaPole[PoleCastka], nalezy, sTexty);
     // The user reads a row's problems field by field. A row has a few, so an insertion sort
     // (stable, and without the buffer a library sort asks for on every row) does.
     for (std::size_t i = od + 1; i < nalezy.size(); ++i) {

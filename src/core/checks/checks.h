@@ -85,9 +85,10 @@ struct KlicPrikazu {
 
 // What the checks of one row found besides the findings.
 struct VysledekRadku {
-    bool bezChyby = false;   // the export refuses nothing of the row
-    std::int64_t halere = 0; // its amount for the file, when bezChyby
-    KlicPrikazu klic;        // its payment's key, when bezChyby
+    bool bezChyby = false;       // the export refuses nothing of the row
+    std::int64_t halere = 0;     // its amount for the file, when bezChyby
+    KlicPrikazu klic;            // its payment's key, when bezChyby
+    bool zpravaBezZtrat = false; // its message keeps every character (only the clearing's)
 };
 
 // Every problem of one row, field by field: refusals (the three first checks marked `zakladni`)
