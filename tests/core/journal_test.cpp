@@ -511,7 +511,7 @@ TEST(ChybyDeniku, PoskozenyFiltr) {
     { DenikDavek(cesta).Zaznamenej(Davka("2026-12-03T10:00:00", "davka.abo", {p})); }
     {
         CiziSpojeni db(cesta);
-        ASSERT_EQ(db.Proved("UPDATE filtr SET bity = x'00'"), SQLITE_OK);
+        ASSERT_EQ(db.Proved("UPDATE otisky SET bity = x'00'"), SQLITE_OK);
     }
     DenikDavek denik(cesta);
     for (const auto& krok : std::vector<std::function<void()>>{
