@@ -379,17 +379,27 @@ DenikDavek::NalezyZaplacenoDrive(const ZdrojKlicu& prikazy, const Datum& den, in
 
 namespace {
 
-// The filter's blob: its length, nullopt when there is none; a blob of another length is damage.
-std::optional<std::size_t> DelkaFiltru(SpojeniSQLite& db, int druh, const std::string& cesta) {
-    PrikazSQL delka(db, "SELECT typeof(bity), length(bity) FROM otisky WHERE druh = ?1");
-    if (!delka.Vaz(1, druh).Krok()) {
-        return std::nullopt;
+// Whether the filter's blob is there; anything else there is damage.
+bool JeFiltr(SpojeniSQLite& db, int druh, const std::string& cesta) {
+    // Its type alone: asked its length beside it, SQLite reads the whole blob to answer.
+    PrikazSQL typ(db, "SELECT typeof(bity) FROM otisky WHERE druh = ?1");
+    if (!typ.Vaz(1, druh).Krok()) {
+        return false;
     }
-    if (delka.Text(0) != "blob" ||
-        delka.Cislo(1) != static_cast<std::int64_t>(FiltrPrikazu::Bajtu)) {
+    if (typ.Text(0) != "blob") {
         throw PoskozenyFiltr(cesta);
     }
-    return FiltrPrikazu::Bajtu;
+    return true;
+}
+
+// The filter's blob, of its length or damaged.
+std::unique_ptr<BlobSQL> OtevriFiltr(SpojeniSQLite& db, int druh, bool zapis,
+                                     const std::string& cesta) {
+    auto blob = std::make_unique<BlobSQL>(db, "otisky", "bity", druh, zapis);
+    if (blob->Velikost() != FiltrPrikazu::Bajtu) {
+        throw PoskozenyFiltr(cesta);
+    }
+    return blob;
 }
 
 } // namespace
@@ -407,7 +417,7 @@ const unsigned char* DenikDavek::Filtr(int druh) {
         return f.bity.get();
     }
     f.verze = -1;
-    if (!DelkaFiltru(*db_, druh, cesta_)) {
+    if (!JeFiltr(*db_, druh, cesta_)) {
         // None is right only while no order has such a key; otherwise it was lost.
         PrikazSQL je(*db_, druh == 0 ? "SELECT EXISTS (SELECT 1 FROM prikaz)"
                                      : "SELECT EXISTS (SELECT 1 FROM prikaz WHERE faktura <> '' "
@@ -424,19 +434,19 @@ const unsigned char* DenikDavek::Filtr(int druh) {
     if (!f.bity) {
         f.bity.reset(new unsigned char[FiltrPrikazu::Bajtu]);
     }
-    BlobSQL(*db_, "otisky", "bity", druh, false).Cti(f.bity.get(), FiltrPrikazu::Bajtu, 0);
+    OtevriFiltr(*db_, druh, false, cesta_)->Cti(f.bity.get(), FiltrPrikazu::Bajtu, 0);
     f.verze = verze;
     return f.bity.get();
 }
 
 void DenikDavek::ZapisDoFiltru(int druh, const std::vector<std::uint64_t>& otisky) {
-    if (!DelkaFiltru(*db_, druh, cesta_)) {
+    if (!JeFiltr(*db_, druh, cesta_)) {
         PrikazSQL novy(*db_, "INSERT INTO otisky (druh, bity) VALUES (?1, zeroblob(?2))");
         novy.Vaz(1, druh).Vaz(2, static_cast<std::int64_t>(FiltrPrikazu::Bajtu)).Proved();
     }
-    BlobSQL blob(*db_, "otisky", "bity", druh, true);
+    const auto blob = OtevriFiltr(*db_, druh, true, cesta_);
     std::unique_ptr<unsigned char[]> bity(new unsigned char[FiltrPrikazu::Bajtu]);
-    blob.Cti(bity.get(), FiltrPrikazu::Bajtu, 0);
+    blob->Cti(bity.get(), FiltrPrikazu::Bajtu, 0);
     std::vector<bool> zmeneny(FiltrPrikazu::PocetBloku);
     for (const std::uint64_t o : otisky) {
         const std::size_t b = FiltrPrikazu::Blok(o);
@@ -458,7 +468,7 @@ void DenikDavek::ZapisDoFiltru(int druh, const std::vector<std::uint64_t>& otisk
             ++konec;
         }
         const std::size_t od = b * FiltrPrikazu::BajtuBloku;
-        blob.Zapis(bity.get() + od, (konec - b) * FiltrPrikazu::BajtuBloku, od);
+        blob->Zapis(bity.get() + od, (konec - b) * FiltrPrikazu::BajtuBloku, od);
         b = konec;
     }
 }
