@@ -429,8 +429,8 @@ const unsigned char* DenikDavek::Filtr(int druh) {
         f.verze = verze;
         return nullptr;
     }
-    // Read straight into memory not cleared first: SQLite copies the blob's pages there
-    // without its cache.
+    // Read in one call into memory not cleared first (it is all overwritten), kept for the next
+    // read.
     if (!f.bity) {
         f.bity.reset(new unsigned char[FiltrPrikazu::Bajtu]);
     }
