@@ -186,6 +186,65 @@ TEST(DenikExportu, ExportZaznamenaAZnaZaplacenePredtim) {
     }
 }
 
+// No order paid before passes the journal's filter unseen, whichever way its key is read: as
+// numbers by the batch's check, from the table's texts, from the journal's own orders. Keys a
+// digit, a bank or a heller away from one recorded are not taken for it.
+TEST(DenikExportu, FiltrNepropustiNicZaplacenehoPredtim) {
+    DocasnaSlozka slozka;
+    const std::string cesta = slozka.Cesta(NazevSouboruDeniku);
+    const TabulkaPrikazu zaplacene = test::Tabulka({
+        {"19-2000145399", "0800", "1000,00", "1200", "", "", ""}, // zeros after the symbol
+        {"19-2000145399", "0800", "1000,00", "12000", "", "", ""},
+        {"19-2000145399", "0100", "1000,00", "1200", "", "", ""}, // the same account, another bank
+        {"2000145399", "0800", "1000,01", "1200", "", "", ""},    // a heller apart
+        {"2000145399", "0800", "1000,02", "1200", "", "", ""},
+        {"000000-1000000005", "800", "0,01", "", "", "", ""}, // no symbol, the least amount
+        {"999993-9999999999", "0300", "99999,99", "9999999999", "", "", ""},
+        {"CZ6508000000192000145399", "", "150,50", "0000000007", "", "", ""},
+    });
+    const TabulkaPrikazu jine = test::Tabulka({
+        {"19-2000145399", "0800", "1000,00", "120", "", "", ""},
+        {"19-2000145399", "0800", "1000,00", "120000", "", "", ""},
+        {"19-2000145399", "0300", "1000,00", "1200", "", "", ""},
+        {"2000145399", "0800", "1000,03", "1200", "", "", ""},
+        {"2000145399", "0800", "999,99", "1200", "", "", ""},
+        {"1000000005", "0800", "0,02", "", "", "", ""},
+        {"999993-9999999999", "0300", "99999,98", "9999999999", "", "", ""},
+        {"19-2000145399", "0800", "150,50", "70", "", "", ""},
+    });
+    {
+        DenikDavek d(cesta);
+        NovaDavka n;
+        n.soubory = {{"davka.abo", Sha256("x")}};
+        n.splatnost = Dnes();
+        n.prikazy = PrikazyDeniku(zaplacene);
+        d.Zaznamenej(n);
+    }
+    Nastaveni klient = Klient();
+    klient.NazevKlienta = "FIRMA";
+    klient.CisloKlienta = "1234567890";
+    const Datum dnes = Dnes();
+    const Datum splatnost = DalsiPracovniDen(PridejDny(dnes, 7));
+    const struct {
+        const TabulkaPrikazu* tabulka;
+        std::size_t zaplaceno;
+    } pripady[] = {{&zaplacene, zaplacene.PocetRadku()}, {&jine, 0}};
+    for (const auto& p : pripady) {
+        const auto k = ZkontrolujDavkuSDenikem(*p.tabulka, klient, splatnost, dnes,
+                                               SeznamBank::Vestaveny(), VolbyDeniku{cesta});
+        EXPECT_FALSE(k.poznamka) << *k.poznamka;
+        EXPECT_EQ(k.zaplacenoDrive, p.zaplaceno);
+        std::optional<std::string> poznamka;
+        EXPECT_EQ(UpozorneniZaplacenoDrive(cesta, *p.tabulka, {}, dnes, 120, poznamka).size(),
+                  p.zaplaceno);
+        DenikDavek d(cesta);
+        const auto v = d.ZaplacenoDrivePro(PrikazyDeniku(*p.tabulka), dnes);
+        EXPECT_EQ(static_cast<std::size_t>(std::count_if(
+                      v.begin(), v.end(), [](const ZaplacenoDrive& z) { return z.stejnyPrikaz; })),
+                  p.zaplaceno);
+    }
+}
+
 // The filter stays in memory between checks and is read again once another program records a
 // batch.
 TEST(DenikExportu, FiltrVPametiZnaZapisJinehoProgramu) {

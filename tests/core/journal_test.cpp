@@ -350,6 +350,54 @@ TEST(Denik, OtiskyFiltruJsouStale) {
     }
 }
 
+// A payment's fingerprint of its numbers, as a check reads them, is the one of its keys' texts, as
+// the journal keeps them: else an order paid before would pass the filter unseen.
+TEST(Denik, OtiskCiselKliceJeOtiskJehoTextu) {
+    EXPECT_EQ(FiltrPrikazu::OtiskPlatby(19, 2000145399, 800, 1200, 100000), 0x4e9e8270fcc3a3efull);
+    const struct {
+        CastiUctu ucet;
+        std::uint32_t kod;
+        std::uint64_t vs;
+        std::int64_t halere;
+    } klice[] = {
+        {{19, 2000145399}, 800, 1200, 100000}, // a variable symbol with zeros after it
+        {{19, 2000145399}, 800, 12000, 100000},
+        {{19, 2000145399}, 100, 1200, 100000}, // the same account at another bank
+        {{0, 2000145399}, 800, 1200, 100001},  // no prefix, a heller more
+        {{0, 1000000005}, 10, 0, 1},           // no variable symbol, a code with zeros before it
+        {{999993, 9999999999}, 9999, 9999999999, 9999999999},
+        {{0, 0}, 0, 0, 0},
+        {{19, 2000145399},
+         10800,
+         1200,
+         100000}, // a code past four digits: its last four, as its text
+        {{0, 2000145399}, 800, 1, -1},
+    };
+    for (const auto& k : klice) {
+        const KlicPrikazu klic{k.ucet, k.kod, k.vs};
+        TextyKlice t;
+        const auto ucet = t.Ucet(klic);
+        const auto banka = t.Banka(klic);
+        const auto vs = t.Vs(klic);
+        EXPECT_EQ(OtiskPlatby(klic, k.halere), OtiskKlicuPlatby(ucet, banka, vs, k.halere))
+            << ucet << "/" << banka << " " << vs << " " << k.halere;
+    }
+    // Keys the writer would not write are fingerprinted by their text, each its own.
+    const std::uint64_t jine[] = {
+        OtiskKlicuPlatby("19-2000145399", "0800", "1200", 100000),
+        OtiskKlicuPlatby("19-02000145399", "0800", "1200", 100000),
+        OtiskKlicuPlatby("19-2000145399", "800", "1200", 100000),
+        OtiskKlicuPlatby("19-2000145399", "0800", "01200", 100000),
+        OtiskKlicuPlatby("19-2000145399", "0800", "12a", 100000),
+        OtiskKlicuPlatby("2000145399", "0800", "1200", 100000),
+    };
+    for (std::size_t i = 0; i < std::size(jine); ++i) {
+        for (std::size_t j = i + 1; j < std::size(jine); ++j) {
+            EXPECT_NE(jine[i], jine[j]) << i << " " << j;
+        }
+    }
+}
+
 TEST(Denik, HistorieAOdstraneniZaznamu) {
     DocasnaSlozka slozka;
     DenikDavek denik(slozka.Cesta(NazevSouboruDeniku));
@@ -417,6 +465,46 @@ TEST(SchemaDeniku, StarsiSouborSePrevede) {
     ASSERT_TRUE(p.Krok());
     EXPECT_EQ(p.Text(0), "2026-12-03T10:00:00");
     EXPECT_EQ(p.Cislo(1), 0);
+}
+
+// A journal of version 2 keeps a filter of other fingerprints: it is never trusted (here it
+// holds nothing, which would hide every order), but made anew from the orders.
+TEST(SchemaDeniku, StaryFiltrSeNahradiFiltremZPrikazu) {
+    DocasnaSlozka slozka;
+    const auto cesta = slozka.Cesta(NazevSouboruDeniku);
+    {
+        SpojeniSQLite db(cesta, 0);
+        PrevedSchema(db, cesta, KrokySchematuDeniku().first(2));
+        db.Proved(R"(
+INSERT INTO davka (id, cas, den, ucet_klienta, banka_klienta, druh, splatnost, pocet, celkem)
+    VALUES (1, '2026-12-01T09:00:00', '2026-12-01', '19-1122334455', '0800', 0, '2026-12-02', 3,
+            301101);
+INSERT INTO soubor VALUES (1, 1, 'stara.abo', '');
+INSERT INTO prikaz (davka, poradi, ucet, kod_banky, halere, vs, ks, ss, zprava, zdroj, faktura,
+                    dodavatel, ucet_klic, banka_klic, vs_klic) VALUES
+    (1, 1, '19-2000145399', '0800', 100000, '001200', '', '', '', '', '', '', '19-2000145399',
+     '0800', '1200'),
+    (1, 2, '2000145399', '100', 1101, '', '', '', '', 'f.xml', 'FV-7', 'Dodavatel',
+     '0-2000145399', '0100', ''),
+    (1, 3, 'účet?', '0800', 200000, '7', '', '', '', '', '', '', 'účet?', '0800', '7');
+INSERT INTO filtr (kus, bity) VALUES (0, zeroblob(2048));
+)");
+    }
+    DenikDavek denik(cesta);
+    auto faktura = Prikaz("2000145399", "0100", 999, "");
+    faktura.faktura = "FV-7";
+    faktura.dodavatel = "Dodavatel";
+    const auto v = denik.ZaplacenoDrivePro({Prikaz("19-2000145399", "0800", 100000, "1200"),
+                                            Prikaz("000000-2000145399", "0100", 1101, ""),
+                                            Prikaz("účet?", "0800", 200000, "007"), faktura},
+                                           {2026, 12, 10});
+    EXPECT_TRUE(v[0].stejnyPrikaz);
+    EXPECT_TRUE(v[1].stejnyPrikaz);
+    EXPECT_TRUE(v[2].stejnyPrikaz);
+    EXPECT_TRUE(v[3].stejnaFaktura);
+    CiziSpojeni db(cesta);
+    EXPECT_EQ(db.Hodnota("PRAGMA user_version"), std::to_string(KrokySchematuDeniku().size()));
+    EXPECT_EQ(db.Hodnota("SELECT count(*) FROM sqlite_schema WHERE name = 'filtr'"), "0");
 }
 
 TEST(SchemaDeniku, NepovedenyKrokNechaSouborVPredchoziVerzi) {
@@ -511,7 +599,7 @@ TEST(ChybyDeniku, PoskozenyFiltr) {
     { DenikDavek(cesta).Zaznamenej(Davka("2026-12-03T10:00:00", "davka.abo", {p})); }
     {
         CiziSpojeni db(cesta);
-        ASSERT_EQ(db.Proved("UPDATE filtr SET bity = x'00'"), SQLITE_OK);
+        ASSERT_EQ(db.Proved("UPDATE otisky SET bity = x'00'"), SQLITE_OK);
     }
     DenikDavek denik(cesta);
     for (const auto& krok : std::vector<std::function<void()>>{

@@ -75,25 +75,9 @@ DenikDavek::KlicKontroly KliceKontroly::Klic(std::size_t i) const {
     return v;
 }
 
-std::uint64_t KliceKontroly::Otisk(std::size_t i) const {
-    return OtiskPlatby(klice_[i].klic, klice_[i].halere);
-}
-
-void KliceKontroly::Otisky(std::vector<std::uint64_t>& otisky) const {
-    std::size_t i = 0;
-    for (; i + 4 <= klice_.size(); i += 4) {
-        const KlicPrikazu* const k[4] = {&klice_[i].klic, &klice_[i + 1].klic, &klice_[i + 2].klic,
-                                         &klice_[i + 3].klic};
-        const std::int64_t h[4] = {klice_[i].halere, klice_[i + 1].halere, klice_[i + 2].halere,
-                                   klice_[i + 3].halere};
-        std::uint64_t o[4];
-        OtiskyPlatby4(k, h, o);
-        for (std::size_t j = 0; j < 4; ++j) {
-            otisky[2 * (i + j)] = o[j];
-        }
-    }
-    for (; i < klice_.size(); ++i) {
-        otisky[2 * i] = Otisk(i);
+void KliceKontroly::Otisky(std::size_t od, std::size_t pocet, std::uint64_t* otisky) const {
+    for (std::size_t i = 0; i < pocet; ++i) {
+        otisky[i] = OtiskPlatby(klice_[od + i].klic, klice_[od + i].halere);
     }
 }
 
@@ -122,6 +106,7 @@ KontrolaSDenikem SDenikem(const TabulkaPrikazu& tabulka, const Nastaveni& nastav
                           const std::vector<ZdrojPrikazu>& zdroje, Ptej&& ptej) {
     KontrolaSDenikem k;
     KliceKontroly klice(zdroje);
+    klice.Rezervuj(tabulka.PocetRadku());
     std::vector<Nalez> nalezy =
         ZkontrolujDavku(tabulka, nastaveni, splatnost, dnes, banky,
                         [&klice](std::size_t i, const VysledekRadku& v) { klice.Pridej(i, v); });

@@ -48,6 +48,8 @@ public:
     explicit KliceKontroly(const std::vector<ZdrojPrikazu>& zdroje) : zdroje_(zdroje) {}
     // A row the check refuses nothing of (rows count from 0).
     void Pridej(std::size_t radek, const VysledekRadku& v);
+    // Room for the keys of so many rows, made once instead of growing the list as it fills.
+    void Rezervuj(std::size_t radku) { klice_.reserve(radku); }
     void Vycisti();
     // The row of the i-th key.
     std::size_t Radek(std::size_t i) const { return klice_[i].radek; }
@@ -55,8 +57,7 @@ public:
     std::size_t Pocet() const override { return klice_.size(); }
     DenikDavek::KlicKontroly Klic(std::size_t i) const override;
     bool MaOtisky() const override { return true; }
-    std::uint64_t Otisk(std::size_t i) const override;
-    void Otisky(std::vector<std::uint64_t>& otisky) const override;
+    void Otisky(std::size_t od, std::size_t pocet, std::uint64_t* otisky) const override;
     bool MaFaktury() const override { return faktury_; }
 
 private:

@@ -30,62 +30,55 @@ struct KliceRadku {
     std::uint64_t faktura = 0;
 };
 
-// The filter's fingerprints: of "P", the payment's keys and the amount, and of "F", the invoice's
-// number and supplier, each part after the first behind a unit separator.
-std::uint64_t OtiskPlatby(std::string_view ucet, std::string_view banka, std::string_view vs,
-                          std::int64_t halere) {
-    constexpr std::string_view odd = "\x1f";
-    char cislo[24];
-    const auto konec = std::to_chars(cislo, cislo + sizeof cislo, halere).ptr;
-    return (FiltrPrikazu::Proud() << "P" << ucet << odd << banka << odd << vs << odd
-                                  << std::string_view(cislo,
-                                                      static_cast<std::size_t>(konec - cislo)))
-        .Konec();
-}
-
-// 0 when the order names no invoice.
-std::uint64_t OtiskFaktury(std::string_view faktura, std::string_view dodavatel) {
-    return !faktura.empty() && !dodavatel.empty()
-               ? (FiltrPrikazu::Proud() << "F" << faktura << "\x1f" << dodavatel).Konec()
-               : 0;
-}
-
 KliceRadku Klice(const PrikazDeniku& p) {
     KliceRadku k{KlicUctu(p.ucet), KlicBanky(p.kodBanky), KlicSymbolu(p.vs)};
-    k.platba = OtiskPlatby(k.ucet, k.banka, k.vs, p.halere);
+    k.platba = OtiskKlicuPlatby(k.ucet, k.banka, k.vs, p.halere);
     k.faktura = OtiskFaktury(p.faktura, p.dodavatel);
     return k;
 }
 
-// The text OtiskPlatby fingerprints, written into a buffer of its own.
-class KlicPlatbyVTextu {
-public:
-    std::string_view Z(const DenikDavek::KlicKontroly& p) {
-        MistoKlice u;
-        MistoKlice b;
-        text_.clear();
-        text_ += 'P';
-        text_ += KlicUctu(p.ucet, u);
-        text_ += '\x1f';
-        text_ += KlicBanky(p.kodBanky, b);
-        text_ += '\x1f';
-        text_ += KlicSymboluV(p.vs);
-        text_ += '\x1f';
-        char cislo[24];
-        const auto konec = std::to_chars(cislo, cislo + sizeof cislo, p.halere).ptr;
-        text_.append(cislo, konec);
-        return text_;
-    }
-
-private:
-    std::string text_;
-};
-
-// The payment's fingerprint alone, without a string made: what a check asks of every order.
+// The payment's fingerprint of an order given as texts.
 std::uint64_t OtiskPlatby(const DenikDavek::KlicKontroly& p) {
     MistoKlice u;
     MistoKlice b;
-    return OtiskPlatby(KlicUctu(p.ucet, u), KlicBanky(p.kodBanky, b), KlicSymboluV(p.vs), p.halere);
+    return OtiskKlicuPlatby(KlicUctu(p.ucet, u), KlicBanky(p.kodBanky, b), KlicSymboluV(p.vs),
+                            p.halere);
+}
+
+// Each invoice's fingerprint (none where an order names no invoice), four at a time: their
+// multiplications overlap in the processor.
+template <class Kazdy> void OtiskyFaktur(const DenikDavek::ZdrojKlicu& prikazy, Kazdy&& kazdy) {
+    std::string texty[4]; // their memory serves every group
+    std::size_t cisla[4];
+    int v = 0;
+    const auto skupina = [&] {
+        std::string_view klice[4];
+        std::uint64_t otisky[4];
+        for (int k = 0; k < 4; ++k) {
+            klice[k] = texty[k];
+        }
+        FiltrPrikazu::Otisky4(klice, otisky);
+        for (int k = 0; k < v; ++k) {
+            kazdy(cisla[k], otisky[k] != 0 ? otisky[k] : 1); // as OtiskFaktury
+        }
+        v = 0;
+    };
+    for (std::size_t i = 0; i < prikazy.Pocet(); ++i) {
+        const DenikDavek::KlicKontroly p = prikazy.Klic(i);
+        if (p.faktura.empty() || p.dodavatel.empty()) {
+            continue;
+        }
+        std::string& t = texty[v];
+        t.assign("F");
+        t.append(p.faktura).append("\x1f").append(p.dodavatel);
+        cisla[v++] = i;
+        if (v == 4) {
+            skupina();
+        }
+    }
+    if (v > 0) {
+        skupina();
+    }
 }
 
 std::string Ted() {
@@ -131,6 +124,7 @@ DenikDavek::DenikDavek(const std::string& cesta, MoznostiDeniku moznosti) : cest
     const std::string uvod = "Deník dávek „" + cesta_ + "“ nelze otevřít";
     Chranene(uvod, [&] {
         db_ = std::make_unique<SpojeniSQLite>(cesta_, moznosti.cekaniMs);
+        FunkceDeniku(*db_);
         // Rollback journal, not WAL: it works on network drives, and a read-only copy can be
         // read. Every commit is on the disk before the call returns.
         db_->Proved("PRAGMA synchronous = FULL");
@@ -198,33 +192,14 @@ std::int64_t DenikDavek::Zaznamenej(const NovaDavka& davka) {
                                "ks, ss, zprava, zdroj, faktura, dodavatel, ucet_klic, "
                                "banka_klic, vs_klic) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
                                "?9, ?10, ?11, ?12, ?13, ?14, ?15)");
-        PrikazSQL ctiKus(*db_, "SELECT bity FROM filtr WHERE kus = ?1");
-        std::map<std::size_t, std::string> kusy; // the pieces of the filter changed
-        const auto doFiltru = [&](std::uint64_t otisk) {
-            const std::size_t blok = FiltrPrikazu::Blok(otisk);
-            const std::size_t k = FiltrPrikazu::Kus(blok);
-            auto kus = kusy.find(k);
-            if (kus == kusy.end()) {
-                std::string bity(FiltrPrikazu::BajtuKusu, '\0');
-                if (ctiKus.Vaz(1, static_cast<std::int64_t>(k)).Krok()) {
-                    const auto ulozene = ctiKus.Bajty(0);
-                    if (ulozene.size() != bity.size()) {
-                        throw PoskozenyFiltr(cesta_);
-                    }
-                    bity.assign(ulozene);
-                }
-                ctiKus.Znovu();
-                kus = kusy.emplace(k, std::move(bity)).first;
-            }
-            auto* bajty = reinterpret_cast<unsigned char*>(kus->second.data());
-            FiltrPrikazu::Nastav(FiltrPrikazu::VKusu(bajty, blok), otisk);
-        };
+        std::vector<std::uint64_t> otisky[2]; // of the payments, of the invoices
+        otisky[0].reserve(davka.prikazy.size());
         poradi = 0;
         for (const auto& p : davka.prikazy) {
             const KliceRadku k = Klice(p);
-            doFiltru(k.platba);
+            otisky[0].push_back(k.platba);
             if (k.faktura != 0) {
-                doFiltru(k.faktura);
+                otisky[1].push_back(k.faktura);
             }
             prikaz.Znovu();
             prikaz.Vaz(1, id)
@@ -244,10 +219,10 @@ std::int64_t DenikDavek::Zaznamenej(const NovaDavka& davka) {
                 .Vaz(15, k.vs)
                 .Proved();
         }
-        PrikazSQL zapisKus(*db_, "INSERT OR REPLACE INTO filtr (kus, bity) VALUES (?1, ?2)");
-        for (const auto& [k, bity] : kusy) {
-            zapisKus.Znovu();
-            zapisKus.Vaz(1, static_cast<std::int64_t>(k)).VazBajty(2, bity).Proved();
+        for (int druh = 0; druh < 2; ++druh) {
+            if (!otisky[druh].empty()) {
+                ZapisDoFiltru(druh, otisky[druh]);
+            }
         }
         t.Potvrd();
         return id;
@@ -327,54 +302,46 @@ DenikDavek::NalezyZaplacenoDrive(const ZdrojKlicu& prikazy, const Datum& den, in
                                  "WHERE p.faktura = ?1 AND p.dodavatel = ?2 AND p.faktura <> '' "
                                  "AND d.den <= ?3 ORDER BY d.cas DESC, d.id DESC LIMIT 1")
                                     .c_str());
-        // Each order's fingerprints: its payment's at 2 i, its invoice's (0: none) at 2 i + 1.
+        // What the filters may hold: the payment of order i as 2 i, its invoice as 2 i + 1.
+        // The filters from memory while the journal is unchanged: a check asked again (the
+        // window checks on every edit) reads nothing but the few orders they may hold.
         const std::size_t pocet = prikazy.Pocet();
-        std::vector<std::uint64_t> otisky(2 * pocet);
-        if (prikazy.MaOtisky()) {
-            prikazy.Otisky(otisky);
-        } else {
-            std::size_t i = 0;
-            KlicPlatbyVTextu texty[4]; // their memory serves every group
-            for (; i + 4 <= pocet; i += 4) {
-                std::string_view klice[4];
-                std::uint64_t otisky4[4];
-                for (std::size_t k = 0; k < 4; ++k) {
-                    klice[k] = texty[k].Z(prikazy.Klic(i + k));
+        std::vector<std::uint32_t> dotazat;
+        if (const unsigned char* filtr = pocet > 0 ? Filtr(0) : nullptr) {
+            // A group of fingerprints at a time, each block asked of memory ahead of its turn.
+            constexpr std::size_t Skupina = 512;
+            constexpr std::size_t Predem = 16;
+            std::uint64_t otisky[Skupina];
+            const auto blok = [filtr](std::uint64_t o) {
+                return filtr + FiltrPrikazu::Blok(o) * FiltrPrikazu::BajtuBloku;
+            };
+            for (std::size_t od = 0; od < pocet; od += Skupina) {
+                const std::size_t n = std::min(Skupina, pocet - od);
+                if (prikazy.MaOtisky()) {
+                    prikazy.Otisky(od, n, otisky);
+                } else {
+                    for (std::size_t k = 0; k < n; ++k) {
+                        otisky[k] = OtiskPlatby(prikazy.Klic(od + k));
+                    }
                 }
-                FiltrPrikazu::Otisky4(klice, otisky4);
-                for (std::size_t k = 0; k < 4; ++k) {
-                    otisky[2 * (i + k)] = otisky4[k];
-                }
-            }
-            for (; i < pocet; ++i) {
-                otisky[2 * i] = OtiskPlatby(prikazy.Klic(i));
-            }
-        }
-        if (prikazy.MaFaktury()) {
-            for (std::size_t i = 0; i < pocet; ++i) {
-                const KlicKontroly p = prikazy.Klic(i);
-                otisky[2 * i + 1] = OtiskFaktury(p.faktura, p.dodavatel);
-            }
-        }
-        // The filter from memory while the journal is unchanged: a check asked again (the
-        // window checks on every edit) reads nothing but the few orders it may hold.
-        const unsigned char* filtr = Filtr();
-        std::vector<std::uint32_t> dotazat; // the fingerprints the filter may hold
-        const auto blok = [filtr](std::uint64_t o) {
-            return filtr + FiltrPrikazu::Blok(o) * FiltrPrikazu::BajtuBloku;
-        };
-        constexpr std::size_t Predem = 16; // blocks asked of memory ahead of their turn
-        for (std::size_t j = 0; j < otisky.size(); ++j) {
+                for (std::size_t k = 0; k < n; ++k) {
 #if defined(__GNUC__) || defined(__clang__)
-            if (j + Predem < otisky.size()) {
-                __builtin_prefetch(blok(otisky[j + Predem]));
-            }
+                    if (k + Predem < n) {
+                        __builtin_prefetch(blok(otisky[k + Predem]));
+                    }
 #endif
-            const std::uint64_t o = otisky[j];
-            if (o != 0 &&
-                FiltrPrikazu::Ma(filtr + FiltrPrikazu::Blok(o) * FiltrPrikazu::BajtuBloku, o)) {
-                dotazat.push_back(static_cast<std::uint32_t>(j));
+                    if (FiltrPrikazu::Ma(blok(otisky[k]), otisky[k])) {
+                        dotazat.push_back(static_cast<std::uint32_t>(2 * (od + k)));
+                    }
+                }
             }
+        }
+        if (const unsigned char* filtr = prikazy.MaFaktury() && pocet > 0 ? Filtr(1) : nullptr) {
+            OtiskyFaktur(prikazy, [&](std::size_t i, std::uint64_t o) {
+                if (FiltrPrikazu::Ma(filtr + FiltrPrikazu::Blok(o) * FiltrPrikazu::BajtuBloku, o)) {
+                    dotazat.push_back(static_cast<std::uint32_t>(2 * i + 1));
+                }
+            });
         }
         std::sort(dotazat.begin(), dotazat.end());
         std::vector<std::pair<std::size_t, ZaplacenoDrive>> vysledek;
@@ -410,7 +377,34 @@ DenikDavek::NalezyZaplacenoDrive(const ZdrojKlicu& prikazy, const Datum& den, in
     });
 }
 
-const unsigned char* DenikDavek::Filtr() {
+namespace {
+
+// Whether the filter's blob is there; anything else there is damage.
+bool JeFiltr(SpojeniSQLite& db, int druh, const std::string& cesta) {
+    // Its type alone: asked its length beside it, SQLite reads the whole blob to answer.
+    PrikazSQL typ(db, "SELECT typeof(bity) FROM otisky WHERE druh = ?1");
+    if (!typ.Vaz(1, druh).Krok()) {
+        return false;
+    }
+    if (typ.Text(0) != "blob") {
+        throw PoskozenyFiltr(cesta);
+    }
+    return true;
+}
+
+// The filter's blob, of its length or damaged.
+std::unique_ptr<BlobSQL> OtevriFiltr(SpojeniSQLite& db, int druh, bool zapis,
+                                     const std::string& cesta) {
+    auto blob = std::make_unique<BlobSQL>(db, "otisky", "bity", druh, zapis);
+    if (blob->Velikost() != FiltrPrikazu::Bajtu) {
+        throw PoskozenyFiltr(cesta);
+    }
+    return blob;
+}
+
+} // namespace
+
+const unsigned char* DenikDavek::Filtr(int druh) {
     std::int64_t verze = 0;
     {
         PrikazSQL v(*db_, "PRAGMA data_version");
@@ -418,25 +412,65 @@ const unsigned char* DenikDavek::Filtr() {
             verze = v.Cislo(0);
         }
     }
-    if (verze == verzeFiltru_ && !filtr_.empty()) {
-        return filtr_.data();
+    NactenyFiltr& f = filtry_[druh];
+    if (verze == f.verze) {
+        return f.bity.get();
     }
-    filtr_.assign(FiltrPrikazu::PocetKusu * FiltrPrikazu::BajtuKusu, 0);
-    PrikazSQL kusy(*db_, "SELECT kus, bity FROM filtr");
-    while (kusy.Krok()) {
-        const std::int64_t k = kusy.Cislo(0);
-        const auto bity = kusy.Bajty(1);
-        if (k < 0 || k >= static_cast<std::int64_t>(FiltrPrikazu::PocetKusu) ||
-            bity.size() != FiltrPrikazu::BajtuKusu) {
-            filtr_.clear();
+    f.verze = -1;
+    if (!JeFiltr(*db_, druh, cesta_)) {
+        // None is right only while no order has such a key; otherwise it was lost.
+        PrikazSQL je(*db_, druh == 0 ? "SELECT EXISTS (SELECT 1 FROM prikaz)"
+                                     : "SELECT EXISTS (SELECT 1 FROM prikaz WHERE faktura <> '' "
+                                       "AND dodavatel <> '')");
+        if (je.Krok() && je.Cislo(0) != 0) {
             throw PoskozenyFiltr(cesta_);
         }
-        std::copy(bity.begin(), bity.end(),
-                  filtr_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(k) *
-                                                               FiltrPrikazu::BajtuKusu));
+        f.bity.reset();
+        f.verze = verze;
+        return nullptr;
     }
-    verzeFiltru_ = verze;
-    return filtr_.data();
+    // Read in one call into memory not cleared first (it is all overwritten), kept for the next
+    // read.
+    if (!f.bity) {
+        f.bity.reset(new unsigned char[FiltrPrikazu::Bajtu]);
+    }
+    OtevriFiltr(*db_, druh, false, cesta_)->Cti(f.bity.get(), FiltrPrikazu::Bajtu, 0);
+    f.verze = verze;
+    return f.bity.get();
+}
+
+void DenikDavek::ZapisDoFiltru(int druh, const std::vector<std::uint64_t>& otisky) {
+    if (!JeFiltr(*db_, druh, cesta_)) {
+        PrikazSQL novy(*db_, "INSERT INTO otisky (druh, bity) VALUES (?1, zeroblob(?2))");
+        novy.Vaz(1, druh).Vaz(2, static_cast<std::int64_t>(FiltrPrikazu::Bajtu)).Proved();
+    }
+    const auto blob = OtevriFiltr(*db_, druh, true, cesta_);
+    std::unique_ptr<unsigned char[]> bity(new unsigned char[FiltrPrikazu::Bajtu]);
+    blob->Cti(bity.get(), FiltrPrikazu::Bajtu, 0);
+    std::vector<bool> zmeneny(FiltrPrikazu::PocetBloku);
+    for (const std::uint64_t o : otisky) {
+        const std::size_t b = FiltrPrikazu::Blok(o);
+        unsigned char* blok = bity.get() + b * FiltrPrikazu::BajtuBloku;
+        if (!FiltrPrikazu::Ma(blok, o)) {
+            FiltrPrikazu::Nastav(blok, o);
+            zmeneny[b] = true;
+        }
+    }
+    // Only the blocks changed, each run of them at once: a small batch changes a few pages of
+    // the file, not the whole filter.
+    for (std::size_t b = 0; b < FiltrPrikazu::PocetBloku;) {
+        if (!zmeneny[b]) {
+            ++b;
+            continue;
+        }
+        std::size_t konec = b + 1;
+        while (konec < FiltrPrikazu::PocetBloku && zmeneny[konec]) {
+            ++konec;
+        }
+        const std::size_t od = b * FiltrPrikazu::BajtuBloku;
+        blob->Zapis(bity.get() + od, (konec - b) * FiltrPrikazu::BajtuBloku, od);
+        b = konec;
+    }
 }
 
 std::string_view TextyKlice::Ucet(const KlicPrikazu& k) {
@@ -465,33 +499,9 @@ std::string_view TextyKlice::Vs(const KlicPrikazu& k) {
 }
 
 std::uint64_t OtiskPlatby(const KlicPrikazu& klic, std::int64_t halere) {
-    TextyKlice t;
-    return OtiskPlatby(t.Ucet(klic), t.Banka(klic), t.Vs(klic), halere);
-}
-
-void OtiskyPlatby4(const KlicPrikazu* const (&klice)[4], const std::int64_t (&halere)[4],
-                   std::uint64_t (&otisky)[4]) {
-    // The text OtiskPlatby fingerprints: "P", account, bank, VS and amount behind separators.
-    char texty[4][128];
-    std::string_view pohledy[4];
-    for (int k = 0; k < 4; ++k) {
-        TextyKlice t;
-        char* z = texty[k];
-        const auto pridej = [&z](std::string_view s) {
-            std::copy(s.begin(), s.end(), z);
-            z += s.size();
-        };
-        *z++ = 'P';
-        pridej(t.Ucet(*klice[k]));
-        *z++ = '\x1f';
-        pridej(t.Banka(*klice[k]));
-        *z++ = '\x1f';
-        pridej(t.Vs(*klice[k]));
-        *z++ = '\x1f';
-        z = std::to_chars(z, texty[k] + sizeof texty[k], halere[k]).ptr;
-        pohledy[k] = std::string_view(texty[k], static_cast<std::size_t>(z - texty[k]));
-    }
-    FiltrPrikazu::Otisky4(pohledy, otisky);
+    // What OtiskKlicuPlatby gives of the texts TextyKlice writes of the key.
+    return FiltrPrikazu::OtiskPlatby(klic.ucet.predcisli, klic.ucet.cislo, klic.kod % 10000,
+                                     klic.variabilniSymbol, halere);
 }
 
 std::vector<ZaznamDavky> DenikDavek::Davky() {

@@ -183,16 +183,12 @@ public:
         virtual std::size_t Pocet() const = 0;
         // Valid until the next call.
         virtual KlicKontroly Klic(std::size_t i) const = 0;
-        // A source that has each order's payment fingerprint already (OtiskPlatby of the
-        // check's key) gives it here; Klic is then asked only of the few the filter may hold.
+        // A source that has each order's key as numbers already gives the payments'
+        // fingerprints here (OtiskPlatby of the check's key), of the orders from `od` on; Klic is
+        // then asked only of the few the filter may hold.
         virtual bool MaOtisky() const { return false; }
-        virtual std::uint64_t Otisk(std::size_t) const { return 0; }
-        // All of them at once, the payment's of order i at otisky[2 i]; by default Otisk's.
-        virtual void Otisky(std::vector<std::uint64_t>& otisky) const {
-            for (std::size_t i = 0; i < Pocet(); ++i) {
-                otisky[2 * i] = Otisk(i);
-            }
-        }
+        virtual void Otisky(std::size_t /*od*/, std::size_t /*pocet*/,
+                            std::uint64_t* /*otisky*/) const {}
         // False when no order names an invoice.
         virtual bool MaFaktury() const { return true; }
     };
@@ -214,23 +210,29 @@ public:
     SpojeniSQLite& Spojeni() { return *db_; }
 
 private:
-    // The filter of past orders, kept while the file is unchanged: PRAGMA data_version tells
-    // another program's write, and this object's own writes forget it.
-    const unsigned char* Filtr();
-    void ZapomenFiltr() { verzeFiltru_ = -1; }
+    // The filter of past orders' payments (0) or invoices (1), kept while the file is unchanged:
+    // PRAGMA data_version tells another program's write, and this object's own writes forget
+    // it. nullptr while no order has such a key.
+    const unsigned char* Filtr(int druh);
+    // Sets the fingerprints' bits in the filter, inside the caller's transaction.
+    void ZapisDoFiltru(int druh, const std::vector<std::uint64_t>& otisky);
+    void ZapomenFiltr() {
+        filtry_[0].verze = -1;
+        filtry_[1].verze = -1;
+    }
 
     std::string cesta_;
     std::unique_ptr<SpojeniSQLite> db_;
-    std::vector<unsigned char> filtr_;
-    std::int64_t verzeFiltru_ = -1;
+    struct NactenyFiltr {
+        std::unique_ptr<unsigned char[]> bity; // FiltrPrikazu::Bajtu, or none
+        std::int64_t verze = -1;               // the file's data_version it was read at
+    };
+    NactenyFiltr filtry_[2];
 };
 
 // The payment's fingerprint in the journal's filter from the key the batch's check read of a row
 // (the same as of the row's texts), without reading the texts again.
 std::uint64_t OtiskPlatby(const KlicPrikazu& klic, std::int64_t halere);
-// The same of four keys at once (their multiplications overlap in the processor).
-void OtiskyPlatby4(const KlicPrikazu* const (&klice)[4], const std::int64_t (&halere)[4],
-                   std::uint64_t (&otisky)[4]);
 // The texts the journal compares, written from such a key into `misto`.
 struct TextyKlice {
     char ucet[48];

@@ -1,9 +1,13 @@
 #include "core/journal/journal_schema.h"
 
 #include "core/journal/journal.h"
+#include "core/journal/order_filter.h"
 #include "core/journal/sqlite_db.h"
 
 #include <sqlite3.h>
+
+#include <cstring>
+#include <string_view>
 
 namespace halvek {
 
@@ -84,12 +88,102 @@ CREATE TABLE uhrada (
 ) WITHOUT ROWID;
 )";
 
-constexpr const char* const Kroky[] = {Verze1, Verze2};
+// Version 3: the filter as two blobs of FiltrPrikazu::Bajtu, the payments' (0) and the
+// invoices' (1), each read whole in one call and written a block at a time; a payment's
+// fingerprint from its numbers. The old filter is of other fingerprints: it is dropped and the
+// new one made from the orders' keys, never carried over. A filter is missing while no order
+// has such a key.
+constexpr const char* Verze3 = R"(
+CREATE TABLE otisky (
+    druh INTEGER PRIMARY KEY,
+    bity BLOB NOT NULL
+);
+INSERT INTO otisky (druh, bity)
+    SELECT 0, f FROM (SELECT halvek_filtr(halvek_otisk_platby(ucet_klic, banka_klic, vs_klic,
+                                                              halere)) AS f, count(*) AS n
+                      FROM prikaz) WHERE n > 0;
+INSERT INTO otisky (druh, bity)
+    SELECT 1, f FROM (SELECT halvek_filtr(halvek_otisk_faktury(faktura, dodavatel)) AS f,
+                             count(*) AS n
+                      FROM prikaz WHERE faktura <> '' AND dodavatel <> '') WHERE n > 0;
+DROP TABLE filtr;
+)";
+
+constexpr const char* const Kroky[] = {Verze1, Verze2, Verze3};
+
+std::string_view TextArgumentu(sqlite3_value* v) {
+    const auto* t = sqlite3_value_text(v);
+    return t ? std::string_view(reinterpret_cast<const char*>(t),
+                                static_cast<std::size_t>(sqlite3_value_bytes(v)))
+             : std::string_view();
+}
+
+void SqlOtiskPlatby(sqlite3_context* ctx, int, sqlite3_value** a) {
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(OtiskKlicuPlatby(
+                                  TextArgumentu(a[0]), TextArgumentu(a[1]), TextArgumentu(a[2]),
+                                  sqlite3_value_int64(a[3]))));
+}
+
+void SqlOtiskFaktury(sqlite3_context* ctx, int, sqlite3_value** a) {
+    sqlite3_result_int64(
+        ctx, static_cast<sqlite3_int64>(OtiskFaktury(TextArgumentu(a[0]), TextArgumentu(a[1]))));
+}
+
+// The filter of the fingerprints given (0: none), as the blob the journal keeps.
+unsigned char** FiltrAgregace(sqlite3_context* ctx, bool vytvor) {
+    return static_cast<unsigned char**>(
+        sqlite3_aggregate_context(ctx, vytvor ? static_cast<int>(sizeof(unsigned char*)) : 0));
+}
+
+void SqlFiltrKrok(sqlite3_context* ctx, int, sqlite3_value** a) {
+    unsigned char** filtr = FiltrAgregace(ctx, true);
+    if (!filtr) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (!*filtr) {
+        *filtr = static_cast<unsigned char*>(sqlite3_malloc64(FiltrPrikazu::Bajtu));
+        if (!*filtr) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+        std::memset(*filtr, 0, FiltrPrikazu::Bajtu);
+    }
+    const auto otisk = static_cast<std::uint64_t>(sqlite3_value_int64(a[0]));
+    if (otisk != 0) {
+        FiltrPrikazu::Nastav(*filtr + FiltrPrikazu::Blok(otisk) * FiltrPrikazu::BajtuBloku, otisk);
+    }
+}
+
+void SqlFiltrKonec(sqlite3_context* ctx) {
+    unsigned char** filtr = FiltrAgregace(ctx, false);
+    if (!filtr || !*filtr) {
+        sqlite3_result_zeroblob64(ctx, FiltrPrikazu::Bajtu);
+        return;
+    }
+    sqlite3_result_blob64(ctx, *filtr, FiltrPrikazu::Bajtu, sqlite3_free);
+    *filtr = nullptr;
+}
 
 } // namespace
 
 std::span<const char* const> KrokySchematuDeniku() {
     return Kroky;
+}
+
+void FunkceDeniku(SpojeniSQLite& db) {
+    constexpr int Druh = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
+    sqlite3* d = db.Db();
+    for (const int kod : {sqlite3_create_function_v2(d, "halvek_otisk_platby", 4, Druh, nullptr,
+                                                     SqlOtiskPlatby, nullptr, nullptr, nullptr),
+                          sqlite3_create_function_v2(d, "halvek_otisk_faktury", 2, Druh, nullptr,
+                                                     SqlOtiskFaktury, nullptr, nullptr, nullptr),
+                          sqlite3_create_function_v2(d, "halvek_filtr", 1, Druh, nullptr, nullptr,
+                                                     SqlFiltrKrok, SqlFiltrKonec, nullptr)}) {
+        if (kod != SQLITE_OK) {
+            db.Selhalo(kod);
+        }
+    }
 }
 
 int VerzeSchematu(SpojeniSQLite& db) {

@@ -16,6 +16,10 @@ inline constexpr int ZnackaDeniku = 0x48414c56; // "HALV"
 // version i to version i + 1 (version 0 is an empty file). A new version only adds a step.
 std::span<const char* const> KrokySchematuDeniku();
 
+// The functions the steps call (a new filter made from the orders' keys): on every connection
+// that may bring a journal to this version, before PrevedSchema.
+void FunkceDeniku(SpojeniSQLite& db);
+
 // The version the file is at (SQLite's user_version).
 int VerzeSchematu(SpojeniSQLite& db);
 

@@ -170,6 +170,46 @@ std::string_view PrikazSQL::Bajty(int sloupec) const {
                : std::string_view();
 }
 
+BlobSQL::BlobSQL(SpojeniSQLite& spojeni, const char* tabulka, const char* sloupec,
+                 std::int64_t radek, bool zapis)
+    : spojeni_(spojeni) {
+    const int kod =
+        sqlite3_blob_open(spojeni_.Db(), "main", tabulka, sloupec, radek, zapis ? 1 : 0, &blob_);
+    if (kod != SQLITE_OK) {
+        sqlite3_blob_close(blob_);
+        blob_ = nullptr;
+        spojeni_.Selhalo(sqlite3_extended_errcode(spojeni_.Db()));
+    }
+}
+
+BlobSQL::~BlobSQL() {
+    sqlite3_blob_close(blob_);
+}
+
+std::size_t BlobSQL::Velikost() const {
+    return static_cast<std::size_t>(sqlite3_blob_bytes(blob_));
+}
+
+void BlobSQL::Cti(void* kam, std::size_t pocet, std::size_t od) {
+    if (pocet > Velikost() || od > Velikost() - pocet) {
+        spojeni_.Selhalo(SQLITE_CORRUPT);
+    }
+    const int kod = sqlite3_blob_read(blob_, kam, static_cast<int>(pocet), static_cast<int>(od));
+    if (kod != SQLITE_OK) {
+        spojeni_.Selhalo(kod);
+    }
+}
+
+void BlobSQL::Zapis(const void* co, std::size_t pocet, std::size_t od) {
+    if (pocet > Velikost() || od > Velikost() - pocet) {
+        spojeni_.Selhalo(SQLITE_CORRUPT);
+    }
+    const int kod = sqlite3_blob_write(blob_, co, static_cast<int>(pocet), static_cast<int>(od));
+    if (kod != SQLITE_OK) {
+        spojeni_.Selhalo(kod);
+    }
+}
+
 TransakceSQL::TransakceSQL(SpojeniSQLite& spojeni, Druh druh) : spojeni_(spojeni) {
     spojeni_.Proved(druh == Druh::Zapis ? "BEGIN IMMEDIATE" : "BEGIN");
 }

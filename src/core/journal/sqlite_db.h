@@ -7,6 +7,7 @@
 #include <string_view>
 
 struct sqlite3;
+struct sqlite3_blob;
 struct sqlite3_stmt;
 
 namespace halvek {
@@ -79,6 +80,25 @@ public:
 private:
     SpojeniSQLite& spojeni_;
     sqlite3_stmt* prikaz_ = nullptr;
+};
+
+// A blob of one row read or written in place, without copying it into a statement's row first:
+// a large blob is read straight into `kam` and a few bytes of it written without the rest.
+class BlobSQL {
+public:
+    BlobSQL(SpojeniSQLite& spojeni, const char* tabulka, const char* sloupec, std::int64_t radek,
+            bool zapis);
+    ~BlobSQL();
+    BlobSQL(const BlobSQL&) = delete;
+    BlobSQL& operator=(const BlobSQL&) = delete;
+
+    std::size_t Velikost() const;
+    void Cti(void* kam, std::size_t pocet, std::size_t od);
+    void Zapis(const void* co, std::size_t pocet, std::size_t od);
+
+private:
+    SpojeniSQLite& spojeni_;
+    sqlite3_blob* blob_ = nullptr;
 };
 
 // A transaction, rolled back unless Potvrd was called. One to write is taken at once (so a
