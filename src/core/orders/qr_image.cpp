@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -161,6 +162,25 @@ std::optional<std::pair<double, int>> Svisle(const std::uint8_t* g, int sirka, i
     return std::pair{horni + b[0] + b[1] + b[2] / 2.0, celkem};
 }
 
+// Where the run of pixels as dark or light as the one at `x` ends. Most of a page is light paper,
+// passed over eight pixels at a time (a light pixel's top bit is set).
+int KonecBehu(const std::uint8_t* radek, int x, int sirka) {
+    static_assert(Prah == 0x80);
+    const bool tmavy = radek[x] < Prah;
+    if (!tmavy) {
+        for (std::uint64_t w = 0; x + 8 <= sirka; x += 8) {
+            std::memcpy(&w, radek + x, 8);
+            if ((w & 0x8080808080808080u) != 0x8080808080808080u) {
+                break;
+            }
+        }
+    }
+    while (x < sirka && (radek[x] < Prah) == tmavy) {
+        ++x;
+    }
+    return x;
+}
+
 // The centres of the finder patterns on every other row, each confirmed down its column. Nothing
 // when there are more than a page of codes could have: the search is then the whole picture's.
 std::vector<Stred> StredyVzoru(const std::uint8_t* g, int sirka, int vyska) {
@@ -170,41 +190,33 @@ std::vector<Stred> StredyVzoru(const std::uint8_t* g, int sirka, int vyska) {
         const std::uint8_t* radek = g + static_cast<std::ptrdiff_t>(y) * sirka;
         int b[5] = {}; // the last five runs, the newest last
         int behu = 0;
-        bool tmava = radek[0] < Prah;
-        int delka = 0;
-        for (int x = 0; x <= sirka; ++x) {
-            const bool t = x < sirka && radek[x] < Prah;
-            if (x < sirka && t == tmava) {
-                ++delka;
+        for (int x = 0; x < sirka;) {
+            const bool tmava = radek[x] < Prah;
+            const int konec = KonecBehu(radek, x, sirka);
+            std::copy(b + 1, b + 5, b);
+            b[4] = konec - x;
+            x = konec;
+            if (++behu < 5 || !tmava || !Vzor(b)) {
                 continue;
             }
-            std::copy(b + 1, b + 5, b);
-            b[4] = delka;
-            ++behu;
-            if (tmava && behu >= 5 && Vzor(b)) {
-                const int celkem = b[0] + b[1] + b[2] + b[3] + b[4];
-                const int cx = x - b[4] - b[3] - (b[2] + 1) / 2;
-                if (const auto v = Svisle(g, sirka, vyska, cx, y, celkem);
-                    v && 5 * std::abs(v->second - celkem) < 2 * celkem) {
-                    const double modul = (celkem + v->second) / 14.0;
-                    const double sx = x - b[4] - b[3] - b[2] / 2.0;
-                    const auto stejny =
-                        std::find_if(stredy.begin(), stredy.end(), [&](const Stred& s) {
-                            return std::abs(s.x - sx) < 2 * modul &&
-                                   std::abs(s.y - v->first) < 2 * modul;
-                        });
-                    if (stejny != stredy.end()) {
-                        ++stejny->radku;
-                    } else {
-                        if (stredy.size() == NejviceStredu) {
-                            return {};
-                        }
-                        stredy.push_back({sx, v->first, modul});
-                    }
-                }
+            const int celkem = b[0] + b[1] + b[2] + b[3] + b[4];
+            const int cx = x - b[4] - b[3] - (b[2] + 1) / 2;
+            const auto v = Svisle(g, sirka, vyska, cx, y, celkem);
+            if (!v || 5 * std::abs(v->second - celkem) >= 2 * celkem) {
+                continue;
             }
-            tmava = t;
-            delka = 1;
+            const double modul = (celkem + v->second) / 14.0;
+            const double sx = x - b[4] - b[3] - b[2] / 2.0;
+            const auto stejny = std::find_if(stredy.begin(), stredy.end(), [&](const Stred& s) {
+                return std::abs(s.x - sx) < 2 * modul && std::abs(s.y - v->first) < 2 * modul;
+            });
+            if (stejny != stredy.end()) {
+                ++stejny->radku;
+            } else if (stredy.size() == NejviceStredu) {
+                return {};
+            } else {
+                stredy.push_back({sx, v->first, modul});
+            }
         }
     }
     return stredy;
