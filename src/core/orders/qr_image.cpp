@@ -69,6 +69,14 @@ struct Skener {
         zbar::zbar_image_scanner_set_config(skener.get(), zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_BINARY,
                                             1);
     }
+
+    // Every n-th row and column scanned.
+    void Hustota(int n) const {
+        zbar::zbar_image_scanner_set_config(skener.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_X_DENSITY,
+                                            n);
+        zbar::zbar_image_scanner_set_config(skener.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_Y_DENSITY,
+                                            n);
+    }
 };
 
 // The texts ZBar finds in the grey picture (rows packed), added to `texty` when new; whether it
@@ -279,7 +287,7 @@ std::vector<Oblast> MistaKodu(const std::vector<Stred>& s, int sirka, int vyska,
         pouzity[ka] = pouzity[kb] = pouzity[kc] = true;
         const double xs[] = {a.x, b.x, c.x, b.x + c.x - a.x};
         const double ys[] = {a.y, b.y, c.y, b.y + c.y - a.y};
-        const double okraj = 12 * m;
+        const double okraj = 8 * m;
         const auto [x0, x1] = std::minmax_element(std::begin(xs), std::end(xs));
         const auto [y0, y1] = std::minmax_element(std::begin(ys), std::end(ys));
         mista.push_back({std::max(0, static_cast<int>(*x0 - okraj)),
@@ -318,7 +326,10 @@ std::vector<std::string> KodyNaMistech(const Skener& s, const std::uint8_t* g, i
             const std::uint8_t* z = g + static_cast<std::ptrdiff_t>(o.y0 + y) * sirka + o.x0;
             std::copy(z, z + w, vyrez.begin() + static_cast<std::ptrdiff_t>(y) * w);
         }
-        if (!Hledej(s, vyrez.data(), w, h, texty)) {
+        s.Hustota(2);
+        const bool nasel = Hledej(s, vyrez.data(), w, h, texty);
+        s.Hustota(1);
+        if (!nasel && !Hledej(s, vyrez.data(), w, h, texty)) {
             return {};
         }
     }
