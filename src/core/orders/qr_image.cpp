@@ -306,11 +306,26 @@ std::vector<Oblast> MistaKodu(const std::vector<Stred>& s, int sirka, int vyska,
     return mista;
 }
 
+// ZBar on a box of the picture, copied to packed rows unless it is whole rows.
+bool HledejV(const Skener& s, const std::uint8_t* g, int sirka, const Oblast& o,
+             std::vector<std::uint8_t>& vyrez, std::vector<std::string>& texty) {
+    const int w = o.x1 - o.x0, h = o.y1 - o.y0;
+    if (w == sirka) {
+        return Hledej(s, g + static_cast<std::ptrdiff_t>(o.y0) * sirka, w, h, texty);
+    }
+    vyrez.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* z = g + static_cast<std::ptrdiff_t>(o.y0 + y) * sirka + o.x0;
+        std::copy(z, z + w, vyrez.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    }
+    return Hledej(s, vyrez.data(), w, h, texty);
+}
+
 // The codes in the places where finder patterns show them, each place searched alone: a code
 // covers a small part of a page, and ZBar's cost is the pixels it sees. Nothing unless every
 // finder pattern found belongs to a code read there; the whole picture is then searched.
-std::vector<std::string> KodyNaMistech(const Skener& s, const std::uint8_t* g, int sirka,
-                                       int vyska) {
+std::vector<std::string> KodyNaMistech(const Skener& s, const std::uint8_t* g, int sirka, int vyska,
+                                       std::vector<std::uint8_t>& vyrez) {
     const std::vector<Stred> stredy = StredyVzoru(g, sirka, vyska);
     bool vsechny = false;
     const std::vector<Oblast> mista = MistaKodu(stredy, sirka, vyska, vsechny);
@@ -318,22 +333,48 @@ std::vector<std::string> KodyNaMistech(const Skener& s, const std::uint8_t* g, i
         return {};
     }
     std::vector<std::string> texty;
-    std::vector<std::uint8_t> vyrez;
     for (const Oblast& o : mista) {
-        const int w = o.x1 - o.x0, h = o.y1 - o.y0;
-        vyrez.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* z = g + static_cast<std::ptrdiff_t>(o.y0 + y) * sirka + o.x0;
-            std::copy(z, z + w, vyrez.begin() + static_cast<std::ptrdiff_t>(y) * w);
-        }
         s.Hustota(2);
-        const bool nasel = Hledej(s, vyrez.data(), w, h, texty);
+        const bool nasel = HledejV(s, g, sirka, o, vyrez, texty);
         s.Hustota(1);
-        if (!nasel && !Hledej(s, vyrez.data(), w, h, texty)) {
+        if (!nasel && !HledejV(s, g, sirka, o, vyrez, texty)) {
             return {};
         }
     }
     return texty;
+}
+
+// The box of all that is not white paper (255), with a margin: beyond it ZBar would pass over
+// nothing but white. Empty for a blank picture.
+Oblast Obsah(const std::uint8_t* g, int sirka, int vyska) {
+    constexpr int Okraj = 32;
+    Oblast o{sirka, vyska, 0, 0};
+    for (int y = 0; y < vyska; ++y) {
+        const std::uint8_t* radek = g + static_cast<std::ptrdiff_t>(y) * sirka;
+        int x = 0;
+        for (std::uint64_t w = 0; x + 8 <= sirka; x += 8) {
+            std::memcpy(&w, radek + x, 8);
+            if (w != ~std::uint64_t{0}) {
+                break;
+            }
+        }
+        while (x < sirka && radek[x] == 255) {
+            ++x;
+        }
+        if (x == sirka) {
+            continue;
+        }
+        int konec = sirka;
+        while (konec > x && radek[konec - 1] == 255) {
+            --konec;
+        }
+        o = {std::min(o.x0, x), std::min(o.y0, y), std::max(o.x1, konec), y + 1};
+    }
+    if (o.x1 <= o.x0) {
+        return {0, 0, 0, 0};
+    }
+    return {std::max(0, o.x0 - Okraj), std::max(0, o.y0 - Okraj), std::min(sirka, o.x1 + Okraj),
+            std::min(vyska, o.y1 + Okraj)};
 }
 
 } // namespace
@@ -359,9 +400,12 @@ std::vector<std::string> QRKodyVObrazku(const Obrazek& o) {
         kopie = Sedy(o, radek);
         sedy = kopie.data();
     }
-    std::vector<std::string> texty = KodyNaMistech(s, sedy, o.sirka, o.vyska);
+    std::vector<std::uint8_t> vyrez;
+    std::vector<std::string> texty = KodyNaMistech(s, sedy, o.sirka, o.vyska, vyrez);
     if (texty.empty()) {
-        Hledej(s, sedy, o.sirka, o.vyska, texty);
+        if (const Oblast obsah = Obsah(sedy, o.sirka, o.vyska); obsah.x1 > 0) {
+            HledejV(s, sedy, o.sirka, obsah, vyrez, texty);
+        }
     }
     return texty;
 }
