@@ -135,8 +135,8 @@ inline std::string PDF(const std::vector<StranaPDF>& strany) {
                 std::string pixely;
                 for (const std::string& radek : kod.moduly) {
                     for (char m : radek) {
-                        pixely += m == '#' ? static_cast<char>(std::lround(kod.seda * 255))
-                                           : '\xFF';
+                        pixely +=
+                            m == '#' ? static_cast<char>(std::lround(kod.seda * 255)) : '\xFF';
                     }
                 }
                 objekty.push_back(
