@@ -1,7 +1,8 @@
 // PDF invoices read: 100 one-page invoices (a few lines of text, a table's rules and the QR
 // payment code as a picture), each read whole, against the time the renderer alone takes to draw
-// their pages and the QR search alone on the drawn pages.
+// their pages and the QR search alone on the drawn pages; and invoices without a code.
 
+#include "core/error.h"
 #include "core/orders/pdf_invoice.h"
 #include "core/orders/qr_image.h"
 #include "pdf_writer.h"
@@ -24,27 +25,31 @@ using namespace halvek;
 
 constexpr int Pocet = 100;
 
-const std::vector<std::string>& Faktury() {
-    static const std::vector<std::string> faktury = [] {
-        std::vector<std::string> v;
-        const std::string docasny =
-            (std::filesystem::temp_directory_path() / "halvek-bench-kod.txt").string();
-        for (int i = 0; i < Pocet; ++i) {
-            const std::string vs = std::to_string(20250000 + i);
-            test::StranaPDF s;
-            s.radky = {"Faktura - danovy doklad c. FV" + vs, "Dodavatel: Kovarna Stastny s.r.o.",
-                       "Odberatel: Odberatel a.s.",          "Variabilni symbol: " + vs,
-                       "Datum splatnosti: 10. 6. 2025",      "Kovane zabradli 2 ks 12 100,50 Kc"};
+std::vector<std::string> Vytvor(int pocet, bool sKodem) {
+    std::vector<std::string> v;
+    const std::string docasny =
+        (std::filesystem::temp_directory_path() / "halvek-bench-kod.txt").string();
+    for (int i = 0; i < pocet; ++i) {
+        const std::string vs = std::to_string(20250000 + i);
+        test::StranaPDF s;
+        s.radky = {"Faktura - danovy doklad c. FV" + vs, "Dodavatel: Kovarna Stastny s.r.o.",
+                   "Odberatel: Odberatel a.s.",          "Variabilni symbol: " + vs,
+                   "Datum splatnosti: 10. 6. 2025",      "Kovane zabradli 2 ks 12 100,50 Kc"};
+        if (sKodem) {
             s.kody.push_back({test::QRModuly("SPD*1.0*ACC:CZ6508000000192000145399*AM:" +
                                                  std::to_string(100 + i) + ".50*CC:CZK*X-VS:" + vs +
                                                  "*DT:20250610",
                                              docasny),
                               440, 640, 113, 0, true});
-            v.push_back(test::PDF({s}));
         }
-        std::filesystem::remove(docasny);
-        return v;
-    }();
+        v.push_back(test::PDF({s}));
+    }
+    std::filesystem::remove(docasny);
+    return v;
+}
+
+const std::vector<std::string>& Faktury() {
+    static const std::vector<std::string> faktury = Vytvor(Pocet, true);
     return faktury;
 }
 
@@ -64,6 +69,23 @@ void BM_FakturyPDF(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Pocet);
 }
 BENCHMARK(BM_FakturyPDF)->Unit(benchmark::kMillisecond);
+
+// Invoices without a code, the costliest page: every search up to the whole page at 300 dpi
+// before the file says it has none. Ten of them; the rate is the figure to compare.
+void BM_FakturyPDFBezKodu(benchmark::State& state) {
+    static const std::vector<std::string> faktury = Vytvor(10, false);
+    for (auto _ : state) {
+        for (const std::string& f : faktury) {
+            try {
+                CtiFakturuPDFVPameti(f, "f.pdf");
+                state.SkipWithError("QR kód nalezen na straně bez kódu");
+            } catch (const Chyba&) {
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(faktury.size()));
+}
+BENCHMARK(BM_FakturyPDFBezKodu)->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<SplashBitmap> Vykresli(const std::string& f) {
     auto* proud = new MemStream(f.data(), 0, static_cast<Goffset>(f.size()), Object(objNull));

@@ -74,6 +74,7 @@ struct KodNaStrane {
     double velikost = 113; // the side in points (113 = 4 cm)
     double uhel = 0;       // degrees, anticlockwise about the corner
     bool obrazek = true;   // a picture (an image of one pixel a module), or rectangles
+    double seda = 0;       // the dark modules' grey, 0 black to 1 white
 };
 
 struct StranaPDF {
@@ -134,7 +135,8 @@ inline std::string PDF(const std::vector<StranaPDF>& strany) {
                 std::string pixely;
                 for (const std::string& radek : kod.moduly) {
                     for (char m : radek) {
-                        pixely += m == '#' ? '\x00' : '\xFF';
+                        pixely +=
+                            m == '#' ? static_cast<char>(std::lround(kod.seda * 255)) : '\xFF';
                     }
                 }
                 objekty.push_back(
@@ -147,7 +149,7 @@ inline std::string PDF(const std::vector<StranaPDF>& strany) {
                          " Do Q\n";
             } else {
                 const double m = kod.velikost / static_cast<double>(n);
-                obsah += "0 g\n";
+                obsah += Cislo(kod.seda) + " g\n";
                 for (std::size_t i = 0; i < n; ++i) {
                     for (std::size_t j = 0; j < kod.moduly[i].size(); ++j) {
                         if (kod.moduly[i][j] == '#') {

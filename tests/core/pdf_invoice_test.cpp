@@ -103,6 +103,10 @@ TEST_F(FakturaPDF, TheCodeIsFoundHoweverItIsDrawn) {
         {"a picture turned a quarter", {{}, 300, 300, 113, 90, true}},
         {"rectangles turned by 45 degrees", {{}, 300, 300, 113, 45, false}},
         {"small: 1.5 cm", {{}, 500, 760, 42, 0, false}},
+        {"large: 15 cm", {{}, 80, 200, 425, 0, false}},
+        {"in the page's corner", {{}, 6, 6, 113, 0, true}},
+        {"light grey", {{}, 300, 300, 113, 0, true, 0.6}},
+        {"grey rectangles turned by 45 degrees", {{}, 300, 300, 113, 45, false, 0.4}},
     };
     for (const Pripad& p : pripady) {
         const std::string cesta = SKodem("f.pdf", p.kod);
@@ -123,10 +127,24 @@ TEST_F(FakturaPDF, ACodeOnPageTwoBesideAnotherCode) {
         Soubor("dve_strany.pdf", test::PDF({{595, 842, {adresa}}, {595, 842, {adresa, platba}}}));
     EXPECT_EQ(Vysledek(cesta), RadekKodu);
 
-    // Two payment codes that differ: which one is meant is not for the program to guess.
-    test::KodNaStrane jina{Moduly(Kod + "*X-SS:1"), 50, 50, 113, 0, true};
-    const std::string dve = Soubor("dve.pdf", test::PDF({{595, 842, {platba, jina}}}));
-    EXPECT_NE(Vysledek(dve).find("2 různé QR kódy platby"), std::string::npos) << Vysledek(dve);
+    // Two payment codes that differ: which one is meant is not for the program to guess, however
+    // close they are and however they differ in size and angle.
+    struct Pripad {
+        const char* co;
+        test::KodNaStrane jina;
+    };
+    const Pripad pripady[] = {
+        {"far apart", {{}, 50, 50, 113, 0, true}},
+        {"side by side, a quiet zone apart", {{}, 425, 600, 113, 0, true}},
+        {"a small one beside", {{}, 425, 620, 42, 0, false}},
+        {"a smaller one turned, beneath", {{}, 360, 440, 80, 30, false}},
+    };
+    for (Pripad p : pripady) {
+        p.jina.moduly = Moduly(Kod + "*X-SS:1");
+        const std::string dve = Soubor("dve.pdf", test::PDF({{595, 842, {platba, p.jina}}}));
+        EXPECT_NE(Vysledek(dve).find("2 různé QR kódy platby"), std::string::npos)
+            << p.co << ": " << Vysledek(dve);
+    }
 }
 
 TEST_F(FakturaPDF, TheAttachedIsdocIsReadWithItsRules) {

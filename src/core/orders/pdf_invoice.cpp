@@ -283,13 +283,34 @@ struct NalezeneKody {
     int prohledano = 0;              // pages rendered
 };
 
+// The page in grey on white paper, rows packed. The renderer is given no paper: laying its own
+// under the drawing costs more than drawing an invoice's page, done here in a loop the compiler
+// vectorises.
+void NaPapir(const SplashBitmap& b, std::vector<std::uint8_t>& sedy) {
+    const int w = b.getWidth(), h = b.getHeight();
+    sedy.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* c = b.getDataPtr() + static_cast<std::ptrdiff_t>(y) * b.getRowSize();
+        std::uint8_t* cil = sedy.data() + static_cast<std::ptrdiff_t>(y) * w;
+        if (!b.getAlphaPtr()) {
+            std::copy(c, c + w, cil);
+            continue;
+        }
+        const std::uint8_t* a = b.getAlphaPtr() + static_cast<std::ptrdiff_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            // 255 - (255 - c) × a / 255, rounded.
+            const unsigned t = (255u - c[x]) * a[x] + 128u;
+            cil[x] = static_cast<std::uint8_t>(255u - ((t + (t >> 8)) >> 8));
+        }
+    }
+}
+
 // Renders the first pages until one shows a payment code.
 NalezeneKody KodyNaStranach(PDFDoc& doc, const std::string& kdo, const MezePDF& meze) {
     NalezeneKody nalez;
     const int stran = std::min(doc.getNumPages(), meze.stran);
-    SplashColor papir;
-    papir[0] = 0xFF;
-    OhranicenyVystup vystup(splashModeMono8, 1, false, papir);
+    OhranicenyVystup vystup(splashModeMono8, 1, false, nullptr);
+    std::vector<std::uint8_t> sedy;
     vystup.startDoc(&doc);
     Limit limit{Hodiny::now() + std::chrono::duration_cast<Hodiny::duration>(
                                     std::chrono::duration<double>(meze.sekund))};
@@ -320,12 +341,12 @@ NalezeneKody KodyNaStranach(PDFDoc& doc, const std::string& kdo, const MezePDF& 
             }
             SplashBitmap* b = vystup.getBitmap();
             if (b && b->getWidth() > 0 && b->getHeight() > 0) {
+                NaPapir(*b, sedy);
                 Obrazek o;
-                o.data = b->getDataPtr();
+                o.data = sedy.data();
                 o.sirka = b->getWidth();
                 o.vyska = b->getHeight();
                 o.format = Obrazek::Format::Sedy;
-                o.radek = b->getRowSize();
                 for (std::string& t : QRKodyVObrazku(o)) {
                     if (JeQRPlatba(t)) {
                         nalez.platby.push_back(std::move(t));

@@ -30,8 +30,10 @@ struct Obrazek {
 inline constexpr std::int64_t NejvicePixeluObrazku = std::int64_t{80} << 20;
 
 // The texts of the QR codes in the picture, at any angle, in the order found (one per code, the
-// same text found twice kept once). Throws Chyba for a picture larger than the bound above or
-// whose size and row length do not fit together.
+// same text found twice kept once). Only the places where finder patterns show codes are searched
+// when every pattern seen belongs to a code read there; otherwise all of the picture that is not
+// white paper. Throws Chyba for a picture larger than the bound above or whose size and row
+// length do not fit together.
 std::vector<std::string> QRKodyVObrazku(const Obrazek& obrazek);
 
 // The order of a payment code in a picture (a screenshot of an invoice's QR code pasted): the
