@@ -138,6 +138,8 @@ TEST_F(FakturaPDF, ACodeOnPageTwoBesideAnotherCode) {
         {"side by side, a quiet zone apart", {{}, 425, 600, 113, 0, true}},
         {"a small one beside", {{}, 425, 620, 42, 0, false}},
         {"a smaller one turned, beneath", {{}, 360, 440, 80, 30, false}},
+        {"a light grey one, far apart", {{}, 50, 50, 113, 0, true, 0.6}},
+        {"light grey rectangles, beneath", {{}, 300, 300, 113, 0, false, 0.7}},
     };
     for (Pripad p : pripady) {
         p.jina.moduly = Moduly(Kod + "*X-SS:1");

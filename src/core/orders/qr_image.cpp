@@ -119,7 +119,11 @@ struct Stred {
     int radku = 1; // the rows that showed it
 };
 
-constexpr std::uint8_t Prah = 128; // darker is dark: a rendered page is black on white
+// Darker than this is dark: a rendered page is black on white, anti-aliased at the edges.
+constexpr std::uint8_t Prah = 0x80;
+// Anything but near white is dark: where a code drawn in grey shows its finder patterns, which
+// the first would pass over.
+constexpr std::uint8_t PrahSvetly = 0xE0;
 
 // Whether five runs, dark, light, dark, light, dark, are a finder pattern's cross-section:
 // 1:1:3:1:1 with half a module's tolerance, as it is at any angle through its centre.
@@ -138,6 +142,7 @@ bool Vzor(const int (&b)[5]) {
 // its centre's row and its height, or nothing when the column does not show the pattern. Each
 // run is followed no further than `nejvic` pixels, the cross-section's width: a page may hold
 // many such rows, and long dark columns.
+template <std::uint8_t Prah>
 std::optional<std::pair<double, int>> Svisle(const std::uint8_t* g, int sirka, int vyska, int x,
                                              int y, int nejvic) {
     auto tmavy = [&](int r) { return g[static_cast<std::ptrdiff_t>(r) * sirka + x] < Prah; };
@@ -171,14 +176,15 @@ std::optional<std::pair<double, int>> Svisle(const std::uint8_t* g, int sirka, i
 }
 
 // Where the run of pixels as dark or light as the one at `x` ends. Most of a page is light paper,
-// passed over eight pixels at a time (a light pixel's top bit is set).
-int KonecBehu(const std::uint8_t* radek, int x, int sirka) {
-    static_assert(Prah == 0x80);
+// passed over eight pixels at a time (a light pixel has the threshold's top bits set).
+template <std::uint8_t Prah> int KonecBehu(const std::uint8_t* radek, int x, int sirka) {
+    static_assert(((Prah - 1) | Prah) == 0xFF && (Prah & 0x80) != 0, "the top bits alone");
+    constexpr std::uint64_t Maska = 0x0101010101010101u * Prah;
     const bool tmavy = radek[x] < Prah;
     if (!tmavy) {
         for (std::uint64_t w = 0; x + 8 <= sirka; x += 8) {
             std::memcpy(&w, radek + x, 8);
-            if ((w & 0x8080808080808080u) != 0x8080808080808080u) {
+            if ((w & Maska) != Maska) {
                 break;
             }
         }
@@ -191,7 +197,8 @@ int KonecBehu(const std::uint8_t* radek, int x, int sirka) {
 
 // The centres of the finder patterns on every other row, each confirmed down its column. Nothing
 // when there are more than a page of codes could have: the search is then the whole picture's.
-std::vector<Stred> StredyVzoru(const std::uint8_t* g, int sirka, int vyska) {
+template <std::uint8_t Prah>
+std::optional<std::vector<Stred>> StredyVzoru(const std::uint8_t* g, int sirka, int vyska) {
     constexpr std::size_t NejviceStredu = 60;
     std::vector<Stred> stredy;
     for (int y = 0; y < vyska; y += 2) {
@@ -200,7 +207,7 @@ std::vector<Stred> StredyVzoru(const std::uint8_t* g, int sirka, int vyska) {
         int behu = 0;
         for (int x = 0; x < sirka;) {
             const bool tmava = radek[x] < Prah;
-            const int konec = KonecBehu(radek, x, sirka);
+            const int konec = KonecBehu<Prah>(radek, x, sirka);
             std::copy(b + 1, b + 5, b);
             b[4] = konec - x;
             x = konec;
@@ -209,7 +216,7 @@ std::vector<Stred> StredyVzoru(const std::uint8_t* g, int sirka, int vyska) {
             }
             const int celkem = b[0] + b[1] + b[2] + b[3] + b[4];
             const int cx = x - b[4] - b[3] - (b[2] + 1) / 2;
-            const auto v = Svisle(g, sirka, vyska, cx, y, celkem);
+            const auto v = Svisle<Prah>(g, sirka, vyska, cx, y, celkem);
             if (!v || 5 * std::abs(v->second - celkem) >= 2 * celkem) {
                 continue;
             }
@@ -221,7 +228,7 @@ std::vector<Stred> StredyVzoru(const std::uint8_t* g, int sirka, int vyska) {
             if (stejny != stredy.end()) {
                 ++stejny->radku;
             } else if (stredy.size() == NejviceStredu) {
-                return {};
+                return std::nullopt;
             } else {
                 stredy.push_back({sx, v->first, modul});
             }
@@ -233,6 +240,14 @@ std::vector<Stred> StredyVzoru(const std::uint8_t* g, int sirka, int vyska) {
 struct Oblast {
     int x0, y0, x1, y1; // pixels, the last ones excluded
 };
+
+// Whether the centre lies in one of the places, or was seen on one row only (a finder pattern's
+// centre square is three modules; a letter may show the pattern on one).
+bool VMistech(const Stred& s, const std::vector<Oblast>& mista) {
+    return s.radku < 2 || std::any_of(mista.begin(), mista.end(), [&](const Oblast& o) {
+               return s.x >= o.x0 && s.x < o.x1 && s.y >= o.y0 && s.y < o.y1;
+           });
+}
 
 // The places of QR codes: three finder patterns of one size in a right angle, two sides alike
 // and as long as a code of versions 1 to 40 has them; the largest first, since the data of a
@@ -297,11 +312,7 @@ std::vector<Oblast> MistaKodu(const std::vector<Stred>& s, int sirka, int vyska,
     }
     vsechny = true;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        vsechny = vsechny && (pouzity[i] || s[i].radku < 2 ||
-                              std::any_of(mista.begin(), mista.end(), [&](const Oblast& o) {
-                                  return s[i].x >= o.x0 && s[i].x < o.x1 && s[i].y >= o.y0 &&
-                                         s[i].y < o.y1;
-                              }));
+        vsechny = vsechny && (pouzity[i] || VMistech(s[i], mista));
     }
     return mista;
 }
@@ -323,13 +334,24 @@ bool HledejV(const Skener& s, const std::uint8_t* g, int sirka, const Oblast& o,
 
 // The codes in the places where finder patterns show them, each place searched alone: a code
 // covers a small part of a page, and ZBar's cost is the pixels it sees. Nothing unless every
-// finder pattern found belongs to a code read there; the whole picture is then searched.
+// finder pattern found belongs to a code read there, also one drawn in grey; the whole picture
+// is then searched.
 std::vector<std::string> KodyNaMistech(const Skener& s, const std::uint8_t* g, int sirka, int vyska,
                                        std::vector<std::uint8_t>& vyrez) {
-    const std::vector<Stred> stredy = StredyVzoru(g, sirka, vyska);
+    const auto stredy = StredyVzoru<Prah>(g, sirka, vyska);
+    if (!stredy) {
+        return {};
+    }
     bool vsechny = false;
-    const std::vector<Oblast> mista = MistaKodu(stredy, sirka, vyska, vsechny);
+    const std::vector<Oblast> mista = MistaKodu(*stredy, sirka, vyska, vsechny);
     if (mista.empty() || !vsechny) {
+        return {};
+    }
+    // A second payment code in light grey beside a black one must not go unseen: it would make
+    // the page's code ambiguous, which the whole picture's search finds.
+    const auto svetle = StredyVzoru<PrahSvetly>(g, sirka, vyska);
+    if (!svetle || !std::all_of(svetle->begin(), svetle->end(),
+                                [&](const Stred& z) { return VMistech(z, mista); })) {
         return {};
     }
     std::vector<std::string> texty;
