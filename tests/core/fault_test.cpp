@@ -203,9 +203,12 @@ TEST(Cteni, PipesPastTheLimitAreRefusedHoldingNoMore) {
         EXPECT_TRUE(v.dobehl) << p.nazev << ": " << v.jak << " " << v.vystup;
         EXPECT_NE(v.vystup.find("je větší než"), std::string::npos) << p.nazev << ": " << v.vystup;
     }
-    // Under the limit the whole input is read.
-    std::thread pisar([&] { test::Zapis(roura, std::string(5u << 20, 'x') + "\t0800\t5\n"); });
-    const std::string precteno = PrectiSoubor(roura);
+    // Under the limit the whole input is read. A FIFO of its own: a writer of the cases above may
+    // outlive its reader for a moment, and would be read here in place of this one's.
+    const std::string druha = d.Cesta("roura2");
+    ASSERT_EQ(::mkfifo(druha.c_str(), 0600), 0);
+    std::thread pisar([&] { test::Zapis(druha, std::string(5u << 20, 'x') + "\t0800\t5\n"); });
+    const std::string precteno = PrectiSoubor(druha);
     pisar.join();
     EXPECT_EQ(precteno.size(), (5u << 20) + 8);
     EXPECT_EQ(precteno.substr(precteno.size() - 10), "xx\t0800\t5\n");
