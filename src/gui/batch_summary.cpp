@@ -2,7 +2,6 @@
 
 #include "core/batch/export_batch.h"
 #include "core/error.h"
-#include "core/files/files.h"
 #include "core/model/order_sink.h"
 #include "core/orders/abo_file_reader.h"
 #include "core/text/amount.h"
@@ -15,8 +14,6 @@
 #include "gui/utils.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>

@@ -1,7 +1,6 @@
 #include "gui/journal_dialogs.h"
 
 #include "core/error.h"
-#include "core/files/files.h"
 #include "core/journal/journal_export.h"
 #include "core/text/amount.h"
 #include "core/text/czech_plural.h"
@@ -10,7 +9,6 @@
 #include "gui/pdf_file.h"
 #include "gui/utils.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
