@@ -59,7 +59,7 @@ template <class Kazdy> void OtiskyFaktur(const DenikDavek::ZdrojKlicu& prikazy, 
         }
         FiltrPrikazu::Otisky4(klice, otisky);
         for (int k = 0; k < v; ++k) {
-            kazdy(cisla[k], otisky[k] != 0 ? otisky[k] : 1); // as OtiskFaktury
+            kazdy(cisla[k], NenulovyOtisk(otisky[k]));
         }
         v = 0;
     };
@@ -68,9 +68,7 @@ template <class Kazdy> void OtiskyFaktur(const DenikDavek::ZdrojKlicu& prikazy, 
         if (p.faktura.empty() || p.dodavatel.empty()) {
             continue;
         }
-        std::string& t = texty[v];
-        t.assign("F");
-        t.append(p.faktura).append("\x1f").append(p.dodavatel);
+        KlicFaktury(texty[v], p.faktura, p.dodavatel);
         cisla[v++] = i;
         if (v == 4) {
             skupina();
@@ -313,7 +311,7 @@ DenikDavek::NalezyZaplacenoDrive(const ZdrojKlicu& prikazy, const Datum& den, in
             constexpr std::size_t Predem = 16;
             std::uint64_t otisky[Skupina];
             const auto blok = [filtr](std::uint64_t o) {
-                return filtr + FiltrPrikazu::Blok(o) * FiltrPrikazu::BajtuBloku;
+                return FiltrPrikazu::BlokOtisku(filtr, o);
             };
             for (std::size_t od = 0; od < pocet; od += Skupina) {
                 const std::size_t n = std::min(Skupina, pocet - od);
@@ -338,7 +336,7 @@ DenikDavek::NalezyZaplacenoDrive(const ZdrojKlicu& prikazy, const Datum& den, in
         }
         if (const unsigned char* filtr = prikazy.MaFaktury() && pocet > 0 ? Filtr(1) : nullptr) {
             OtiskyFaktur(prikazy, [&](std::size_t i, std::uint64_t o) {
-                if (FiltrPrikazu::Ma(filtr + FiltrPrikazu::Blok(o) * FiltrPrikazu::BajtuBloku, o)) {
+                if (FiltrPrikazu::Ma(FiltrPrikazu::BlokOtisku(filtr, o), o)) {
                     dotazat.push_back(static_cast<std::uint32_t>(2 * i + 1));
                 }
             });

@@ -151,7 +151,7 @@ void SqlFiltrKrok(sqlite3_context* ctx, int, sqlite3_value** a) {
     }
     const auto otisk = static_cast<std::uint64_t>(sqlite3_value_int64(a[0]));
     if (otisk != 0) {
-        FiltrPrikazu::Nastav(*filtr + FiltrPrikazu::Blok(otisk) * FiltrPrikazu::BajtuBloku, otisk);
+        FiltrPrikazu::Nastav(FiltrPrikazu::BlokOtisku(*filtr, otisk), otisk);
     }
 }
 

@@ -103,14 +103,18 @@ std::uint64_t OtiskKlicuPlatby(std::string_view ucet, std::string_view banka, st
         .Konec();
 }
 
+std::string_view KlicFaktury(std::string& misto, std::string_view faktura,
+                             std::string_view dodavatel) {
+    misto.assign("F").append(faktura).append("\x1f").append(dodavatel);
+    return misto;
+}
+
 std::uint64_t OtiskFaktury(std::string_view faktura, std::string_view dodavatel) {
     if (faktura.empty() || dodavatel.empty()) {
         return 0;
     }
-    // 0 says "none": an invoice whose fingerprint it would be takes 1.
-    const std::uint64_t h =
-        (FiltrPrikazu::Proud() << "F" << faktura << "\x1f" << dodavatel).Konec();
-    return h != 0 ? h : 1;
+    std::string klic;
+    return NenulovyOtisk(FiltrPrikazu::Otisk(KlicFaktury(klic, faktura, dodavatel)));
 }
 
 } // namespace halvek

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace halvek {
@@ -57,6 +58,10 @@ public:
     }
 
     static std::size_t Blok(std::uint64_t otisk) { return static_cast<std::size_t>(otisk >> 49); }
+    // The key's block in a whole filter of Bajtu.
+    template <class Bajt> static Bajt* BlokOtisku(Bajt* filtr, std::uint64_t otisk) {
+        return filtr + Blok(otisk) * BajtuBloku;
+    }
     static void Nastav(unsigned char* blok, std::uint64_t otisk);
     static bool Ma(const unsigned char* blok, std::uint64_t otisk);
 
@@ -78,5 +83,13 @@ std::uint64_t OtiskKlicuPlatby(std::string_view ucet, std::string_view banka, st
                                std::int64_t halere);
 // An invoice's (its number and supplier); 0 when the order names none.
 std::uint64_t OtiskFaktury(std::string_view faktura, std::string_view dodavatel);
+// What OtiskFaktury fingerprints of an invoice that names both, written into `misto`, for who
+// fingerprints several at once (FiltrPrikazu::Otisky4); then NenulovyOtisk of each.
+std::string_view KlicFaktury(std::string& misto, std::string_view faktura,
+                             std::string_view dodavatel);
+// 0 says "none": an invoice whose fingerprint it would be takes 1.
+inline std::uint64_t NenulovyOtisk(std::uint64_t otisk) {
+    return otisk != 0 ? otisk : 1;
+}
 
 } // namespace halvek
